@@ -1,0 +1,73 @@
+#include "roots/roots.h"
+
+#include <cmath>
+
+void dichotomy(float lim1, float lim2, float epsil)
+{
+    float a = lim1;
+    float b = lim2;
+    float fa = func(a);
+    float c;
+    float d;
+    int n = 0;
+    do {
+        c = static_cast<float>((static_cast<double>(a) + b) / 2);
+        float fc = func(c);
+        if (static_cast<double>(fa) * fc < 0) {
+            b = c;
+        } else {
+            a = c;
+            fa = fc;
+        }
+        ++n;
+        d = ffabs(static_cast<float>(static_cast<double>(b) - a));
+    } while (epsil < d);
+    show_result(c, func(c), n);
+}
+
+// e^x - e^(-x) = 2 is e^x = 2 + e^(-x), so the root is the fixed point of
+//   phi(x) = ln(2 + e^(-x)),   phi'(x) = -1 / (2e^x + 1).
+// Whatever the start, phi(x) > ln 2, so every approximation after the first
+// lies in [ln 2, oo), where |phi'(x)| <= 1/(2*2 + 1) = 1/5: there phi
+// shrinks every distance at least fivefold (about 0.17 near the root, where
+// e^x = 1 + sqrt 2), and the sequence converges to the one root from any
+// start, the whole range of starts -2 to e - 1/e - 2 included.
+float phi(float x)
+{
+    float e2 = fexp(-x);
+    return static_cast<float>(std::log(2.0 + e2));
+}
+
+void iteration(float lim1, float lim2, float epsil)
+{
+    float x_new = static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2);
+    float x_old;
+    float d;
+    int n = 0;
+    do {
+        x_old = x_new;
+        x_new = phi(x_old);
+        ++n;
+        d = ffabs(static_cast<float>(static_cast<double>(x_old) - x_new));
+    } while (epsil < d);
+    show_result(x_new, func(x_new), n);
+}
+
+void newton(float lim1, float /*lim2*/, float epsil)
+{
+    float x_new = func(lim1);
+    float x_old;
+    float d;
+    int n = 0;
+    do {
+        x_old = x_new;
+        float e1 = fexp(x_old);
+        float e2 = fexp(-x_old);
+        double num = static_cast<double>(e1) - e2 - 2;
+        double den = dfunc(x_old);
+        x_new = static_cast<float>(x_old - num / den);
+        ++n;
+        d = ffabs(static_cast<float>(static_cast<double>(x_new) - x_old));
+    } while (epsil < d);
+    show_result(x_new, func(x_new), n);
+}

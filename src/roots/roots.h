@@ -1,0 +1,27 @@
+#pragma once
+
+// The equation e^x - e^(-x) - 2 = 0 and the three ways the program finds
+// its root. Every stored real is single precision; inside one expression
+// the work is done in double and rounded to single when it is stored.
+
+// exp and fabs in single precision: widened to double, computed, rounded.
+float fexp(float x);
+float ffabs(float x);
+
+// The left side of the equation.
+float func(float x);
+
+// Its derivative e^x + e^(-x), kept in double for Newton's step.
+double dfunc(float x);
+
+// The step of simple iteration: x = ln(2 + e^(-x)).
+float phi(float x);
+
+// Writes the result line: the argument, the function there, the passes.
+void show_result(float x, float fx, int n);
+
+// The methods: each one solves on [lim1, lim2] to the accuracy epsil and
+// prints its own result line.
+void dichotomy(float lim1, float lim2, float epsil);
+void iteration(float lim1, float lim2, float epsil);
+void newton(float lim1, float lim2, float epsil);

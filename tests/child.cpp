@@ -1,0 +1,109 @@
+#include "child.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+outcome run(const std::string* typed, const std::vector<std::string>& env, int timeout_ms)
+{
+    int in[2], out[2], err[2];
+    if (pipe(in) || pipe(out) || pipe(err))
+        return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (!typed)
+            close(0);
+        std::vector<char*> envp;
+        for (const auto& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
+        execve(ROOTS_BIN, argv, envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    signal(SIGPIPE, SIG_IGN);
+
+    outcome res;
+    std::size_t sent = 0;
+    int to = in[1];
+    if (!typed || typed->empty()) {
+        close(to);
+        to = -1;
+    } else {
+        fcntl(to, F_SETFL, O_NONBLOCK);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    int open_ends = 2;
+    while (open_ends > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            res.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
+        if (poll(fds, to >= 0 ? 3 : 2, static_cast<int>(left)) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char chunk[4096];
+            ssize_t k = read(fds[i].fd, chunk, sizeof chunk);
+            if (k > 0) {
+                (i == 0 ? res.out : res.err).append(chunk, static_cast<std::size_t>(k));
+            } else {
+                close(fds[i].fd);
+                (i == 0 ? out[0] : err[0]) = -1;
+                --open_ends;
+            }
+        }
+        if (to >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t k = write(to, typed->data() + sent, typed->size() - sent);
+            if (k > 0)
+                sent += static_cast<std::size_t>(k);
+            if (k < 0 && errno != EAGAIN)
+                sent = typed->size();
+            if (sent == typed->size()) {
+                close(to);
+                to = -1;
+            }
+        }
+    }
+    for (int fd : {to, out[0], err[0]})
+        if (fd >= 0)
+            close(fd);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (WIFEXITED(st))
+        res.status = WEXITSTATUS(st);
+    return res;
+}
+
+} // namespace
+
+outcome run_piped(const std::string& typed, const std::vector<std::string>& env, int timeout_ms)
+{
+    return run(&typed, env, timeout_ms);
+}
+
+outcome run_closed(const std::vector<std::string>& env, int timeout_ms)
+{
+    return run(nullptr, env, timeout_ms);
+}

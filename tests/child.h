@@ -1,0 +1,24 @@
+#pragma once
+
+// Runs the real program as a user would meet it through a pipe: what is
+// typed goes to its standard input, and what it shows comes back. Every
+// run is bounded by a timeout, after which the child is killed.
+
+#include <string>
+#include <vector>
+
+struct outcome {
+    std::string out;  // everything written to standard output
+    std::string err;  // everything written to standard error
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    bool timed_out = false;
+};
+
+// env holds NAME=value pairs; the child gets these and nothing else.
+outcome run_piped(const std::string& typed,
+                  const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
+                  int timeout_ms = 10000);
+
+// The same, with standard input closed at the start (no input at all).
+outcome run_closed(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
+                   int timeout_ms = 10000);

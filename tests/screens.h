@@ -1,0 +1,31 @@
+#pragma once
+
+// What the user sees, in UTF-8, piece by piece, for building whole
+// transcripts of a session.
+
+#include <string>
+
+inline const std::string menu =
+    "Программа нахождения корней нелинейных уравнений\n\n\n"
+    "1. Метод дихотомии\n"
+    "2. Метод простых итераций\n"
+    "3. Метод Ньютона\n"
+    "4. Выход\n\n"
+    "Введите номер метода: "
+    "\n\n";
+inline const std::string ask_interval = "Введите интервал [0, 1]\na = b = ";
+inline const std::string bad_interval = "\nОшибка в указании интервала!!\a\n\n\n";
+inline const std::string ask_epsil = "\nВведите погрешность вычислений\nepsil = ";
+inline const std::string pause_line = "Нажмите любую клавишу для продолжения...\n";
+inline const std::string farewell = "Программа завершена\n\n\n" + pause_line;
+
+inline std::string result(const std::string& x, const std::string& fx, int n)
+{
+    return "\nАргумент функции = " + x + "\tФункция = " + fx + "\tN = " + std::to_string(n) + "\n\n\n";
+}
+
+// One whole cycle that solves and pauses.
+inline std::string solved(const std::string& x, const std::string& fx, int n)
+{
+    return menu + ask_interval + ask_epsil + result(x, fx, n) + pause_line;
+}
