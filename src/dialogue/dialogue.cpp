@@ -5,10 +5,45 @@
 #include "roots/roots.h"
 
 #include <iostream>
+#include <limits>
+#include <type_traits>
 
 using std::cin;
 using std::cout;
 using std::endl;
+
+namespace {
+
+// Writes the prompt and reads a number into v. Whatever follows the number
+// stays in the input for the next question. What is not a number is
+// answered with a message; the rest of its line is dropped and the question
+// asked again. Returns false at the end of the input.
+template <typename T>
+bool ask(const char* prompt, T& v, char (&buf)[bufsize])
+{
+    for (;;) {
+        show(prompt, buf);
+        cin >> v;
+        if (!cin.fail())
+            return true;
+        // A whole number too large for an int is still a number: it comes
+        // back as the largest or smallest int.
+        if constexpr (std::is_integral_v<T>) {
+            if (v == std::numeric_limits<T>::max() || v == std::numeric_limits<T>::min()) {
+                cin.clear(cin.rdstate() & ~std::ios::failbit);
+                return true;
+            }
+        }
+        if (cin.eof())
+            return false;
+        cin.clear();
+        cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        show(not_number.data(), buf);
+        cout << endl;
+    }
+}
+
+} // namespace
 
 int dialogue()
 {
@@ -17,7 +52,7 @@ int dialogue()
     float lim2 = 0;
     float epsil = 0;
     char buf[bufsize];
-    do {
+    for (;;) {
         cls();
         show(title.data(), buf);
         cout << endl << endl << endl;
@@ -29,25 +64,28 @@ int dialogue()
         cout << endl;
         show(item4.data(), buf);
         cout << endl << endl;
-        show(ask_choice.data(), buf);
-        cin >> choice;
+        bool typed = ask(ask_choice.data(), choice, buf);
         cout << endl << endl;
+        if (!typed)
+            break;
         if (choice < 1 || choice > 3) {
             show(farewell.data(), buf);
             cout << endl << endl << endl;
             wait_key();
             return 0;
         }
-        show(ask_lim1.data(), buf);
-        cin >> lim1;
-        show(ask_lim2.data(), buf);
-        cin >> lim2;
+        if (!ask(ask_lim1.data(), lim1, buf) || !ask(ask_lim2.data(), lim2, buf)) {
+            cout << endl << endl;
+            break;
+        }
         if (lim1 < 0 || lim1 >= 1 || lim2 > 1 || lim2 <= 0) {
             show(bad_interval.data(), buf);
             cout << endl << endl << endl;
         } else {
-            show(ask_epsil.data(), buf);
-            cin >> epsil;
+            if (!ask(ask_epsil.data(), epsil, buf)) {
+                cout << endl << endl;
+                break;
+            }
             if (choice == 1)
                 dichotomy(lim1, lim2, epsil);
             else if (choice == 2)
@@ -56,6 +94,9 @@ int dialogue()
                 newton(lim1, lim2, epsil);
         }
         wait_key();
-    } while (choice >= 1 && choice <= 3);
+    }
+    // The input has ended: there is nobody left to press a key.
+    show(farewell.data(), buf);
+    cout << endl << endl << endl;
     return 0;
 }

@@ -14,3 +14,6 @@ inline constexpr auto ask_lim1 = cp1251(u8"Введите интервал [0, 1
 inline constexpr auto ask_lim2 = cp1251(u8"b = ");
 inline constexpr auto bad_interval = cp1251(u8"\nОшибка в указании интервала!!\a");
 inline constexpr auto ask_epsil = cp1251(u8"\nВведите погрешность вычислений\nepsil = ");
+
+// What is typed is not a number: the question is asked again.
+inline constexpr auto not_number = cp1251(u8"Ошибка: введите число!\a");

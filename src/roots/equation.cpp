@@ -40,3 +40,10 @@ void show_result(float x, float fx, int n)
     show(n_label.data(), buf);
     std::cout << n << std::endl << std::endl << std::endl;
 }
+
+void show_limit()
+{
+    char buf[bufsize];
+    show(limit_note.data(), buf);
+    std::cout << std::endl << std::endl;
+}

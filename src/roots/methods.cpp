@@ -1,6 +1,25 @@
 #include "roots/roots.h"
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// The last resort against an accuracy that is never met: far more passes
+// than any accuracy single precision can reach needs (dichotomy halves a
+// float interval to nothing in under 300 passes).
+constexpr int max_passes = 1000;
+
+constexpr float none = std::numeric_limits<float>::quiet_NaN();
+
+// An iteration that comes back to the value it had one or two passes ago
+// repeats itself from then on: no further pass brings it any closer.
+bool settled(float x_new, float x_old, float x_older)
+{
+    return x_new == x_old || x_new == x_older;
+}
+
+} // namespace
 
 void dichotomy(float lim1, float lim2, float epsil)
 {
@@ -9,9 +28,12 @@ void dichotomy(float lim1, float lim2, float epsil)
     float fa = func(a);
     float c;
     float d;
+    bool stuck;
     int n = 0;
     do {
         c = static_cast<float>((static_cast<double>(a) + b) / 2);
+        // a midpoint that rounds onto an end leaves the interval as it is
+        stuck = c == a || c == b;
         float fc = func(c);
         if (static_cast<double>(fa) * fc < 0) {
             b = c;
@@ -21,8 +43,10 @@ void dichotomy(float lim1, float lim2, float epsil)
         }
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(b) - a));
-    } while (epsil < d);
+    } while (epsil < d && !stuck && n < max_passes);
     show_result(c, func(c), n);
+    if (epsil < d)
+        show_limit();
 }
 
 // e^x - e^(-x) = 2 is e^x = 2 + e^(-x), so the root is the fixed point of
@@ -41,25 +65,31 @@ float phi(float x)
 void iteration(float lim1, float lim2, float epsil)
 {
     float x_new = static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2);
-    float x_old;
+    float x_old = none;
+    float x_older;
     float d;
     int n = 0;
     do {
+        x_older = x_old;
         x_old = x_new;
         x_new = phi(x_old);
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(x_old) - x_new));
-    } while (epsil < d);
+    } while (epsil < d && !settled(x_new, x_old, x_older) && n < max_passes);
     show_result(x_new, func(x_new), n);
+    if (epsil < d)
+        show_limit();
 }
 
 void newton(float lim1, float /*lim2*/, float epsil)
 {
     float x_new = func(lim1);
-    float x_old;
+    float x_old = none;
+    float x_older;
     float d;
     int n = 0;
     do {
+        x_older = x_old;
         x_old = x_new;
         float e1 = fexp(x_old);
         float e2 = fexp(-x_old);
@@ -68,6 +98,8 @@ void newton(float lim1, float /*lim2*/, float epsil)
         x_new = static_cast<float>(x_old - num / den);
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(x_new) - x_old));
-    } while (epsil < d);
+    } while (epsil < d && !settled(x_new, x_old, x_older) && n < max_passes);
     show_result(x_new, func(x_new), n);
+    if (epsil < d)
+        show_limit();
 }

@@ -20,8 +20,13 @@ float phi(float x);
 // Writes the result line: the argument, the function there, the passes.
 void show_result(float x, float fx, int n);
 
+// Says that the accuracy asked for is beyond single precision; a method
+// calls it after its result line when it stopped short of the accuracy.
+void show_limit();
+
 // The methods: each one solves on [lim1, lim2] to the accuracy epsil and
-// prints its own result line.
+// prints its own result line. One that can get no closer stops there and
+// reports what it reached, with show_limit.
 void dichotomy(float lim1, float lim2, float epsil);
 void iteration(float lim1, float lim2, float epsil);
 void newton(float lim1, float lim2, float epsil);
