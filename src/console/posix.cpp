@@ -5,11 +5,14 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <iconv.h>
 #include <iostream>
 #include <langinfo.h>
+#include <poll.h>
 #include <string_view>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -113,9 +116,143 @@ void cls()
         std::cout << "\033[H\033[2J" << std::flush;
 }
 
+namespace {
+
+// The terminal's settings as the pause found them, and the ones it uses
+// while it waits. The signal handlers need them, so they cannot live on
+// the stack of the pause.
+termios saved;
+termios waiting;
+
+const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction before[4];
+struct sigaction before_stop;
+
+// Ctrl-C, a kill or the terminal closing while the pause waits: the
+// terminal gets its settings back, then the signal does what it would have.
+void on_fatal(int sig)
+{
+    int e = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    signal(sig, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);
+    errno = e;
+}
+
+// Ctrl-Z while the pause waits: the shell gets the terminal as it was;
+// after fg the pause takes it back and goes on waiting.
+void on_stop(int)
+{
+    int e = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    struct sigaction dfl = {};
+    dfl.sa_handler = SIG_DFL;
+    struct sigaction ours;
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(SIGTSTP);
+    // here again after fg
+    sigaction(SIGTSTP, &ours, nullptr);
+    tcsetattr(STDIN_FILENO, TCSANOW, &waiting);
+    errno = e;
+}
+
+void catch_signals()
+{
+    struct sigaction act = {};
+    sigemptyset(&act.sa_mask);
+    act.sa_handler = on_fatal;
+    for (int i = 0; i < 4; ++i)
+        sigaction(fatal[i], &act, &before[i]);
+    act.sa_handler = on_stop;
+    act.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &act, &before_stop);
+}
+
+void release_signals()
+{
+    for (int i = 0; i < 4; ++i)
+        sigaction(fatal[i], &before[i], nullptr);
+    sigaction(SIGTSTP, &before_stop, nullptr);
+}
+
+// One byte from the terminal; with a wait in milliseconds (-1: for ever).
+// False when nothing came in that time, or the terminal is gone.
+bool next(unsigned char& c, int ms)
+{
+    for (;;) {
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int r = poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        ssize_t k = read(STDIN_FILENO, &c, 1);
+        if (k < 0 && errno == EINTR)
+            continue;
+        return k == 1;
+    }
+}
+
+// The bytes of a key arrive together; a short wait tells a lone Esc from
+// the start of a sequence.
+constexpr int same_key_ms = 50;
+
+// Reads one key press: a single byte, or all the bytes of an escape
+// sequence (arrows, function keys, Alt with a key) or of one UTF-8
+// character, and nothing after it.
+void read_key()
+{
+    unsigned char c;
+    if (!next(c, -1))
+        return;
+    if (c == 0x1B) {
+        if (!next(c, same_key_ms))
+            return;
+        if (c == '[') {
+            // CSI: parameters and intermediates up to a final byte @ to ~
+            while (next(c, same_key_ms) && (c < 0x40 || c > 0x7E)) {
+            }
+        } else if (c == 'O') {
+            next(c, same_key_ms);  // SS3: one more byte (F1-F4, keypad)
+        }
+        return;
+    }
+    if (c >= 0xC2 && c <= 0xF4 && std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
+        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        while (more-- > 0 && next(c, same_key_ms)) {
+        }
+    }
+}
+
+} // namespace
+
 void wait_key()
 {
     char buf[bufsize];
     show(press_key.data(), buf);
+    std::cout << std::flush;
+    // Without a terminal to read from there is nobody to press a key; and
+    // the pause never reads what was typed for the questions through cin.
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        waiting = saved;
+        // no line editing and no echo, but Ctrl-C and Ctrl-Z still work
+        waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        waiting.c_cc[VMIN] = 1;
+        waiting.c_cc[VTIME] = 0;
+        catch_signals();
+        // TCSANOW, not TCSAFLUSH: what was typed ahead stays typed
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &waiting) == 0)
+            read_key();
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        release_signals();
+    }
     std::cout << std::endl;
 }

@@ -1,0 +1,155 @@
+#include "pty.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+int left_ms(clock_type::time_point deadline)
+{
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+    return ms > 0 ? static_cast<int>(ms) : 0;
+}
+
+// Reads what is there within ms; false when nothing came.
+bool pump(terminal& t, int ms)
+{
+    pollfd p = {t.master, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0)
+        return false;
+    char chunk[4096];
+    ssize_t k = read(t.master, chunk, sizeof chunk);
+    if (k <= 0)
+        return false;
+    t.seen.append(chunk, static_cast<std::size_t>(k));
+    return true;
+}
+
+} // namespace
+
+terminal start(const std::vector<std::string>& env)
+{
+    terminal t;
+    t.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (t.master < 0 || grantpt(t.master) || unlockpt(t.master))
+        return t;
+    const char* name = ptsname(t.master);
+    t.slave = open(name, O_RDWR | O_NOCTTY);
+    winsize ws = {24, 80, 0, 0};
+    ioctl(t.slave, TIOCSWINSZ, &ws);
+    tcgetattr(t.slave, &t.before);
+    std::string path = name;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int fd = open(path.c_str(), O_RDWR);
+        ioctl(fd, TIOCSCTTY, 0);
+        dup2(fd, 0);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        if (fd > 2)
+            close(fd);
+        close(t.master);
+        close(t.slave);
+        std::vector<char*> envp;
+        for (const auto& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
+        execve(ROOTS_BIN, argv, envp.data());
+        _exit(127);
+    }
+    t.pid = pid;
+    return t;
+}
+
+void type(terminal& t, const std::string& keys)
+{
+    std::size_t done = 0;
+    while (done < keys.size()) {
+        ssize_t k = write(t.master, keys.data() + done, keys.size() - done);
+        if (k <= 0 && errno != EINTR)
+            return;
+        if (k > 0)
+            done += static_cast<std::size_t>(k);
+    }
+}
+
+std::size_t expect(terminal& t, const std::string& text, std::size_t from, int ms)
+{
+    auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        std::size_t at = t.seen.find(text, from);
+        if (at != std::string::npos)
+            return at + text.size();
+        int left = left_ms(deadline);
+        if (left == 0)
+            return std::string::npos;
+        pump(t, left);
+    }
+}
+
+void settle(terminal& t, int ms)
+{
+    auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
+    while (left_ms(deadline) > 0)
+        pump(t, left_ms(deadline));
+}
+
+int finish(terminal& t, int ms)
+{
+    auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int st = 0;
+        pid_t r = waitpid(t.pid, &st, WNOHANG);
+        if (r == t.pid) {
+            t.pid = -1;
+            pump(t, 0);
+            return st;
+        }
+        if (left_ms(deadline) == 0) {
+            kill(t.pid, SIGKILL);
+            waitpid(t.pid, &st, 0);
+            t.pid = -1;
+            return -1;
+        }
+        pump(t, 20);
+    }
+}
+
+termios settings(const terminal& t)
+{
+    termios now{};
+    tcgetattr(t.slave, &now);
+    return now;
+}
+
+bool same(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void close_terminal(terminal& t)
+{
+    if (t.pid > 0) {
+        kill(t.pid, SIGKILL);
+        waitpid(t.pid, nullptr, 0);
+        t.pid = -1;
+    }
+    for (int* fd : {&t.master, &t.slave})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Runs the real program in a pseudo-terminal, as in a terminal emulator:
+// keys are written to the master side and the screen's bytes read back.
+// Every wait is bounded.
+
+#include <string>
+#include <termios.h>
+#include <vector>
+
+struct terminal {
+    int pid = -1;
+    int master = -1;
+    int slave = -1;         // kept open to read the settings after the end
+    termios before{};       // the settings the program was started with
+    std::string seen;       // every byte the terminal received so far
+};
+
+// Starts the program on a new terminal in its default (cooked) settings.
+terminal start(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+// Types bytes at the terminal.
+void type(terminal& t, const std::string& keys);
+
+// Reads what arrives until the screen has received `text` after `from`,
+// or the time is up. Returns the position just past it, or npos.
+std::size_t expect(terminal& t, const std::string& text, std::size_t from = 0, int ms = 5000);
+
+// Reads whatever arrives for ms milliseconds.
+void settle(terminal& t, int ms);
+
+// Waits for the program to end; kills it when the time is up. Returns the
+// wait status, or -1 after a kill.
+int finish(terminal& t, int ms = 5000);
+
+// The terminal's settings now.
+termios settings(const terminal& t);
+
+bool same(const termios& a, const termios& b);
+
+// Frees the terminal (kills the program if it still runs).
+void close_terminal(terminal& t);
