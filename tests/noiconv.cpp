@@ -1,11 +1,11 @@
 // Preloaded into the program to play a system that has no character set
-// converters at all.
+// converters at all: every iconv_open fails. (iconv.h is left out on
+// purpose: this stands in for its iconv_open.)
 
 #include <cerrno>
-#include <iconv.h>
 
-extern "C" iconv_t iconv_open(const char*, const char*) noexcept
+extern "C" void* iconv_open(const char*, const char*)
 {
     errno = EINVAL;
-    return reinterpret_cast<iconv_t>(-1);
+    return reinterpret_cast<void*>(-1);
 }

@@ -3,11 +3,11 @@
 
 #include "pty.h"
 #include "screens.h"
+#include "sets.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iconv.h>
 #include <sys/wait.h>
 
 namespace {
@@ -134,23 +134,9 @@ TEST_F(on_terminal, gives_the_settings_back_after_a_kill_at_the_pause)
     EXPECT_TRUE(same(settings(t), t.before));
 }
 
-std::string convert(const std::string& utf8, const char* to)
-{
-    iconv_t cd = iconv_open(to, "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t left = utf8.size();
-    char* o = out.data();
-    std::size_t room = out.size();
-    iconv(cd, &in, &left, &o, &room);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
-}
-
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
 {
-    if (!newlocale(LC_CTYPE_MASK, "ru_RU.KOI8-R", nullptr))
+    if (!have("ru_RU.KOI8-R"))
         GTEST_SKIP() << "no ru_RU.KOI8-R locale here (.ci/setup makes it)";
     t = start({"LC_ALL=ru_RU.KOI8-R"});
     EXPECT_NE(expect(t, clear + crlf(convert(menu_items + ask_choice, "KOI8-R"))), std::string::npos)
