@@ -11,7 +11,8 @@
 
 namespace {
 
-outcome run(const std::string* typed, const std::vector<std::string>& env, int timeout_ms)
+outcome run(const std::vector<std::string>& args, const std::string* typed,
+            const std::vector<std::string>& env, int timeout_ms)
 {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err))
@@ -29,8 +30,11 @@ outcome run(const std::string* typed, const std::vector<std::string>& env, int t
         for (const auto& e : env)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
-        execve(ROOTS_BIN, argv, envp.data());
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);
@@ -100,10 +104,16 @@ outcome run(const std::string* typed, const std::vector<std::string>& env, int t
 
 outcome run_piped(const std::string& typed, const std::vector<std::string>& env, int timeout_ms)
 {
-    return run(&typed, env, timeout_ms);
+    return run({ROOTS_BIN}, &typed, env, timeout_ms);
 }
 
 outcome run_closed(const std::vector<std::string>& env, int timeout_ms)
 {
-    return run(nullptr, env, timeout_ms);
+    return run({ROOTS_BIN}, nullptr, env, timeout_ms);
+}
+
+outcome run_command(const std::vector<std::string>& argv, const std::string& typed,
+                    const std::vector<std::string>& env, int timeout_ms)
+{
+    return run(argv, &typed, env, timeout_ms);
 }

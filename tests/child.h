@@ -22,3 +22,7 @@ outcome run_piped(const std::string& typed,
 // The same, with standard input closed at the start (no input at all).
 outcome run_closed(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
                    int timeout_ms = 10000);
+
+// Any other command, argv[0] a full path, with the same pipes and bounds.
+outcome run_command(const std::vector<std::string>& argv, const std::string& typed,
+                    const std::vector<std::string>& env, int timeout_ms);
