@@ -238,10 +238,10 @@ void wait_key()
 {
     char buf[bufsize];
     show(press_key.data(), buf);
-    std::cout << std::flush;
     // Without a terminal to read from there is nobody to press a key; and
     // the pause never reads what was typed for the questions through cin.
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        std::cout << std::flush;
         waiting = saved;
         // no line editing and no echo, but Ctrl-C and Ctrl-Z still work
         waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
