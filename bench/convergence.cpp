@@ -1,0 +1,133 @@
+// Writes the convergence table and picture from the program's own
+// methods, on [0, 1]:
+//   docs/convergence.md   the argument reached, its error and the passes,
+//                         for each method and each accuracy 1e-1 ... 1e-7
+//                         (also copied into README.md between its markers)
+//   docs/convergence.png  the error per pass, drawn by gnuplot
+// Usage: convergence [source folder]
+
+#include "capture.h"
+#include "roots/roots.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct method_info {
+    const char* name;
+    void (*run)(float, float, float);
+};
+
+const method_info methods[] = {
+    {"dichotomy", dichotomy},
+    {"simple iteration", iteration},
+    {"Newton", newton},
+};
+
+const double root = std::log(1 + std::sqrt(2.0));
+
+std::string num(double v, int digits)
+{
+    std::ostringstream s;
+    s << std::setprecision(digits) << v;
+    return s.str();
+}
+
+std::string table()
+{
+    std::ostringstream t;
+    t << "| epsil |";
+    for (const auto& m : methods)
+        t << ' ' << m.name << ": x | error | N |";
+    t << "\n|---|";
+    for (int i = 0; i < 3; ++i)
+        t << "---|---|---|";
+    t << '\n';
+    for (int k = 1; k <= 7; ++k) {
+        float epsil = static_cast<float>(std::pow(10.0, -k));
+        t << "| 1e-" << k << " |";
+        for (const auto& m : methods) {
+            solved_line r = run_method(m.run, 0, 1, epsil);
+            t << ' ' << num(r.x, 9) << " | " << num(std::fabs(r.x - root), 3) << " | " << r.n << " |";
+        }
+        t << '\n';
+    }
+    return t.str();
+}
+
+// The approximation after each pass: a method stops after N passes for
+// every accuracy between its N-th and its (N-1)-th step, so a fine sweep
+// of accuracies shows every pass's value through the routines themselves.
+std::map<int, float> passes(void (*run)(float, float, float))
+{
+    std::map<int, float> by_pass;
+    for (int i = 0; i <= 3000; ++i) {
+        float epsil = static_cast<float>(std::pow(10.0, 1 - 10.0 * i / 3000));
+        solved_line r = run_method(run, 0, 1, epsil);
+        by_pass.emplace(r.n, r.x);
+    }
+    return by_pass;
+}
+
+void replace_between(const std::string& path, const std::string& from, const std::string& to,
+                     const std::string& text)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string s = all.str();
+    std::size_t a = s.find(from);
+    std::size_t b = s.find(to, a);
+    if (a == std::string::npos || b == std::string::npos)
+        return;
+    s.replace(a + from.size(), b - a - from.size(), "\n" + text);
+    std::ofstream(path) << s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string top = argc > 1 ? argv[1] : ROOTS_SOURCE_DIR;
+    std::string docs = top + "/docs";
+
+    std::string t = table();
+    std::ofstream(docs + "/convergence.md") << "Convergence on [0, 1] (error against ln(1 + sqrt 2) in double)\n\n" << t;
+    replace_between(top + "/README.md", "<!-- convergence table -->", "<!-- end of table -->", t);
+    std::fputs(t.c_str(), stdout);
+
+    std::string data = docs + "/convergence.dat";
+    {
+        std::ofstream d(data);
+        for (const auto& m : methods) {
+            d << "# " << m.name << '\n';
+            for (auto [n, x] : passes(m.run))
+                d << n << ' ' << std::max(std::fabs(x - root), 1e-12) << '\n';
+            d << "\n\n";
+        }
+    }
+    FILE* plot = popen("gnuplot", "w");
+    if (!plot) {
+        std::fputs("no gnuplot: the picture is not drawn\n", stderr);
+        return 0;
+    }
+    std::fprintf(plot,
+                 "set terminal pngcairo size 800,500 font 'sans,11'\n"
+                 "set output '%s/convergence.png'\n"
+                 "set title 'e^x - e^{-x} - 2 = 0 on [0, 1], single precision'\n"
+                 "set xlabel 'pass n'\nset ylabel '|x_n - x*|'\n"
+                 "set logscale y\nset format y '10^{%%L}'\nset grid\nset key top right\n"
+                 "plot '%s' index 0 with linespoints title 'dichotomy', "
+                 "'' index 1 with linespoints title 'simple iteration', "
+                 "'' index 2 with linespoints title 'Newton'\n",
+                 docs.c_str(), data.c_str());
+    int st = pclose(plot);
+    std::remove(data.c_str());
+    return st == 0 ? 0 : 1;
+}
