@@ -4,30 +4,14 @@
 #include "console/console.h"
 #include "dialogue/texts.h"
 #include "roots/texts.h"
+#include "sets.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iconv.h>
 #include <string>
 
 namespace {
-
-std::string from_cp1251(const char* s)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return "no converter";
-    std::string out(4 * std::strlen(s) + 1, '\0');
-    char* in = const_cast<char*>(s);
-    std::size_t left = std::strlen(s);
-    char* o = out.data();
-    std::size_t room = out.size();
-    iconv(cd, &in, &left, &o, &room);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
-}
 
 struct text_case {
     const char* text;
@@ -55,7 +39,7 @@ const text_case texts[] = {
 TEST(catalogue, holds_each_text_in_code_page_1251)
 {
     for (const auto& t : texts) {
-        EXPECT_EQ(from_cp1251(t.text), t.words);
+        EXPECT_EQ(convert(t.text, "UTF-8", "CP1251"), t.words);
         EXPECT_LT(std::strlen(t.text), static_cast<std::size_t>(bufsize)) << t.words;
     }
 }

@@ -14,18 +14,6 @@ namespace {
 
 const std::string clear = "\033[H\033[2J";
 
-// The terminal turns each line end the program writes into CR LF.
-std::string crlf(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 const std::string prompt = "Нажмите любую клавишу для продолжения...";
 
 class on_terminal : public ::testing::Test {

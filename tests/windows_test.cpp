@@ -30,13 +30,7 @@ std::vector<std::string> windows_pieces(const std::string& typed)
     for (;;) {
         std::size_t at = posix.find(pause, from);
         std::string piece = posix.substr(from, at == std::string::npos ? std::string::npos : at - from);
-        std::string crlf;
-        for (char c : convert(piece, "CP866")) {
-            if (c == '\n')
-                crlf += '\r';
-            crlf += c;
-        }
-        pieces.push_back(crlf);
+        pieces.push_back(crlf(convert(piece, "CP866")));
         if (at == std::string::npos)
             break;
         from = at + pause.size();
