@@ -60,6 +60,9 @@ TEST(charset, puts_a_question_mark_for_a_letter_the_set_lacks)
 
 TEST(charset, falls_back_to_utf8_when_the_system_cannot_convert)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "the converters are taken away with LD_PRELOAD, on Linux";
+#endif
     // a system without converters: every iconv_open fails
     auto r = run_piped("1\n0\n1\n0.01\n4\n",
                        {"LC_ALL=ru_RU.KOI8-R", std::string("LD_PRELOAD=") + NOICONV,
