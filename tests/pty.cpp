@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -35,42 +36,109 @@ bool pump(terminal& t, int ms)
     return true;
 }
 
-} // namespace
+[[noreturn]] void exec_program(const std::vector<std::string>& env)
+{
+    std::vector<char*> envp;
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
+    execve(ROOTS_BIN, argv, envp.data());
+    _exit(127);
+}
 
-terminal start(const std::vector<std::string>& env)
+// A new terminal whose slave side the test keeps open; name is its path.
+terminal open_terminal(std::string& name)
 {
     terminal t;
     t.master = posix_openpt(O_RDWR | O_NOCTTY);
     if (t.master < 0 || grantpt(t.master) || unlockpt(t.master))
         return t;
-    const char* name = ptsname(t.master);
-    t.slave = open(name, O_RDWR | O_NOCTTY);
+    name = ptsname(t.master);
+    t.slave = open(name.c_str(), O_RDWR | O_NOCTTY);
     winsize ws = {24, 80, 0, 0};
     ioctl(t.slave, TIOCSWINSZ, &ws);
     tcgetattr(t.slave, &t.before);
-    std::string path = name;
+    return t;
+}
+
+// In the child: a new session with the terminal as its controlling one and
+// as standard input, output and error.
+void take_terminal(const terminal& t, const std::string& name)
+{
+    setsid();
+    int fd = open(name.c_str(), O_RDWR);
+    ioctl(fd, TIOCSCTTY, 0);
+    dup2(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    if (fd > 2)
+        close(fd);
+    close(t.master);
+    close(t.slave);
+}
+
+} // namespace
+
+terminal start(const std::vector<std::string>& env)
+{
+    std::string name;
+    terminal t = open_terminal(name);
     pid_t pid = fork();
     if (pid == 0) {
-        setsid();
-        int fd = open(path.c_str(), O_RDWR);
-        ioctl(fd, TIOCSCTTY, 0);
-        dup2(fd, 0);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        if (fd > 2)
-            close(fd);
-        close(t.master);
-        close(t.slave);
-        std::vector<char*> envp;
-        for (const auto& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
-        execve(ROOTS_BIN, argv, envp.data());
-        _exit(127);
+        take_terminal(t, name);
+        exec_program(env);
     }
     t.pid = pid;
     return t;
+}
+
+terminal start_job(const std::vector<std::string>& env)
+{
+    std::string name;
+    terminal t = open_terminal(name);
+    int report[2];
+    if (pipe(report))
+        return t;
+    pid_t pid = fork();
+    if (pid == 0) {
+        take_terminal(t, name);
+        close(report[0]);
+        pid_t job = fork();
+        if (job == 0) {
+            // a job of its own, in the foreground, as a shell starts it
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(0, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            close(report[1]);
+            exec_program(env);
+        }
+        setpgid(job, job);
+        ssize_t sent = write(report[1], &job, sizeof job);
+        close(report[1]);
+        int st = 0;
+        while (sent == sizeof job && waitpid(job, &st, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+    }
+    close(report[1]);
+    pid_t job = -1;
+    if (read(report[0], &job, sizeof job) != sizeof job)
+        job = -1;
+    close(report[0]);
+    t.pid = pid;
+    t.job = job;
+    return t;
+}
+
+bool stopped(const terminal& t)
+{
+    std::ifstream stat("/proc/" + std::to_string(t.job) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t at = line.rfind(')');
+    return at != std::string::npos && at + 2 < line.size() && line[at + 2] == 'T';
 }
 
 void type(terminal& t, const std::string& keys)
@@ -143,6 +211,8 @@ bool same(const termios& a, const termios& b)
 void close_terminal(terminal& t)
 {
     if (t.pid > 0) {
+        if (t.job > 0)
+            kill(t.job, SIGKILL);
         kill(t.pid, SIGKILL);
         waitpid(t.pid, nullptr, 0);
         t.pid = -1;

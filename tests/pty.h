@@ -9,7 +9,8 @@
 #include <vector>
 
 struct terminal {
-    int pid = -1;
+    int pid = -1;           // the child the test waits for
+    int job = -1;           // the program itself, when it runs as a job
     int master = -1;
     int slave = -1;         // kept open to read the settings after the end
     termios before{};       // the settings the program was started with
@@ -18,6 +19,14 @@ struct terminal {
 
 // Starts the program on a new terminal in its default (cooked) settings.
 terminal start(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+// The same, but the program runs as a foreground job under a parent that
+// plays the shell, so that Ctrl-Z really stops it. pid is that parent,
+// which ends with the program's exit status; job is the program.
+terminal start_job(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+// Whether the program is stopped now (Linux only: read from /proc).
+bool stopped(const terminal& t);
 
 // Types bytes at the terminal.
 void type(terminal& t, const std::string& keys);

@@ -110,6 +110,38 @@ TEST_F(on_terminal, gives_the_settings_back_after_ctrl_c_at_the_pause)
     EXPECT_TRUE(same(settings(t), t.before));
 }
 
+TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_after_fg)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "the stop is seen through /proc";
+#endif
+    t = start_job();
+    ASSERT_GT(t.job, 0);
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    settle(t, 100);
+    type(t, "\x1a");  // Ctrl-Z
+    for (int i = 0; i < 100 && !stopped(t); ++i)
+        settle(t, 20);
+    ASSERT_TRUE(stopped(t));
+    EXPECT_TRUE(same(settings(t), t.before)) << "the shell gets the terminal as it was";
+
+    kill(t.job, SIGCONT);  // fg
+    for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    EXPECT_FALSE(settings(t).c_lflag & ICANON) << "the pause waits for a key again";
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    int st = finish(t);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_TRUE(same(settings(t), t.before));
+}
+
 TEST_F(on_terminal, gives_the_settings_back_after_a_kill_at_the_pause)
 {
     t = start();
