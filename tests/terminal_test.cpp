@@ -27,6 +27,21 @@ protected:
         type(t, "1\n5\n5\n");
         return expect(t, prompt, from);
     }
+
+    // The program ends with the exit status, or by the signal, given, and
+    // leaves the terminal as it found it.
+    void ends(bool by_signal, int code)
+    {
+        int st = finish(t);
+        if (by_signal) {
+            ASSERT_TRUE(WIFSIGNALED(st));
+            EXPECT_EQ(WTERMSIG(st), code);
+        } else {
+            ASSERT_TRUE(WIFEXITED(st));
+            EXPECT_EQ(WEXITSTATUS(st), code);
+        }
+        EXPECT_TRUE(same(settings(t), t.before));
+    }
 };
 
 TEST_F(on_terminal, clears_the_screen_before_each_menu_and_waits_for_one_key)
@@ -49,10 +64,7 @@ TEST_F(on_terminal, clears_the_screen_before_each_menu_and_waits_for_one_key)
     at = expect(t, crlf("4\n\n\n" + goodbye) + prompt, at);
     ASSERT_NE(at, std::string::npos) << t.seen;
     type(t, " ");
-    int st = finish(t);
-    ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0);
-    EXPECT_TRUE(same(settings(t), t.before));
+    ends(false, 0);
 }
 
 TEST_F(on_terminal, takes_a_key_of_several_bytes_as_one_press)
@@ -104,10 +116,7 @@ TEST_F(on_terminal, gives_the_settings_back_after_ctrl_c_at_the_pause)
     EXPECT_FALSE(settings(t).c_lflag & ICANON) << "the pause reads keys, not lines";
     EXPECT_FALSE(settings(t).c_lflag & ECHO);
     type(t, "\x03");
-    int st = finish(t);
-    ASSERT_TRUE(WIFSIGNALED(st));
-    EXPECT_EQ(WTERMSIG(st), SIGINT);
-    EXPECT_TRUE(same(settings(t), t.before));
+    ends(true, SIGINT);
 }
 
 TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_after_fg)
@@ -136,10 +145,7 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
     type(t, "4\n");
     ASSERT_NE(expect(t, prompt, at), std::string::npos);
     type(t, "k");
-    int st = finish(t);
-    ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0);
-    EXPECT_TRUE(same(settings(t), t.before));
+    ends(false, 0);
 }
 
 TEST_F(on_terminal, gives_the_settings_back_after_a_kill_at_the_pause)
@@ -148,10 +154,7 @@ TEST_F(on_terminal, gives_the_settings_back_after_a_kill_at_the_pause)
     ASSERT_NE(to_pause(), std::string::npos);
     settle(t, 100);
     kill(t.pid, SIGTERM);
-    int st = finish(t);
-    ASSERT_TRUE(WIFSIGNALED(st));
-    EXPECT_EQ(WTERMSIG(st), SIGTERM);
-    EXPECT_TRUE(same(settings(t), t.before));
+    ends(true, SIGTERM);
 }
 
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
