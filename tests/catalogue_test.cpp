@@ -34,6 +34,8 @@ const text_case texts[] = {
     {func_label.data(), "\tФункция = "},
     {n_label.data(), "\tN = "},
     {press_key.data(), "Нажмите любую клавишу для продолжения..."},
+    {not_number.data(), "Ошибка: введите число!\a"},
+    {limit_note.data(), "Погрешность недостижима в одинарной точности"},
 };
 
 TEST(catalogue, holds_each_text_in_code_page_1251)
