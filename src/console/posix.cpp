@@ -128,6 +128,17 @@ const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction before[4];
 struct sigaction before_stop;
 
+// Sends sig again from inside its own handler, where it is blocked, so
+// that its default action happens now.
+void raise_unblocked(int sig)
+{
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);
+}
+
 // Ctrl-C, a kill or the terminal closing while the pause waits: the
 // terminal gets its settings back, then the signal does what it would have.
 void on_fatal(int sig)
@@ -135,11 +146,7 @@ void on_fatal(int sig)
     int e = errno;
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     signal(sig, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);
+    raise_unblocked(sig);
     errno = e;
 }
 
@@ -153,11 +160,7 @@ void on_stop(int)
     dfl.sa_handler = SIG_DFL;
     struct sigaction ours;
     sigaction(SIGTSTP, &dfl, &ours);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(SIGTSTP);
+    raise_unblocked(SIGTSTP);
     // here again after fg
     sigaction(SIGTSTP, &ours, nullptr);
     tcsetattr(STDIN_FILENO, TCSANOW, &waiting);
