@@ -19,9 +19,22 @@ bool settled(float x_new, float x_old, float x_older)
     return x_new == x_old || x_new == x_older;
 }
 
+// Which clause of an iteration's stop test ended it, in the order the
+// test takes them.
+stop how(float epsil, float d, float x_new, float x_old, float x_older)
+{
+    if (!(epsil < d))
+        return stop::met;
+    if (x_new == x_old)
+        return stop::repeated;
+    if (x_new == x_older)
+        return stop::cycle;
+    return stop::cap;
+}
+
 } // namespace
 
-void dichotomy(float lim1, float lim2, float epsil)
+reached dichotomy_passes(float lim1, float lim2, float epsil)
 {
     float a = lim1;
     float b = lim2;
@@ -44,8 +57,14 @@ void dichotomy(float lim1, float lim2, float epsil)
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(b) - a));
     } while (epsil < d && !stuck && n < max_passes);
-    show_result(c, func(c), n);
-    if (epsil < d)
+    return {c, d, n, !(epsil < d) ? stop::met : stuck ? stop::repeated : stop::cap};
+}
+
+void dichotomy(float lim1, float lim2, float epsil)
+{
+    reached r = dichotomy_passes(lim1, lim2, epsil);
+    show_result(r.x, func(r.x), r.n);
+    if (epsil < r.d)
         show_limit();
 }
 
@@ -62,9 +81,9 @@ float phi(float x)
     return static_cast<float>(std::log(2.0 + e2));
 }
 
-void iteration(float lim1, float lim2, float epsil)
+reached iteration_passes(float start, float epsil)
 {
-    float x_new = static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2);
+    float x_new = start;
     float x_old = none;
     float x_older;
     float d;
@@ -76,14 +95,20 @@ void iteration(float lim1, float lim2, float epsil)
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(x_old) - x_new));
     } while (epsil < d && !settled(x_new, x_old, x_older) && n < max_passes);
-    show_result(x_new, func(x_new), n);
-    if (epsil < d)
+    return {x_new, d, n, how(epsil, d, x_new, x_old, x_older)};
+}
+
+void iteration(float lim1, float lim2, float epsil)
+{
+    reached r = iteration_passes(static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2), epsil);
+    show_result(r.x, func(r.x), r.n);
+    if (epsil < r.d)
         show_limit();
 }
 
-void newton(float lim1, float /*lim2*/, float epsil)
+reached newton_passes(float start, float epsil)
 {
-    float x_new = func(lim1);
+    float x_new = start;
     float x_old = none;
     float x_older;
     float d;
@@ -99,7 +124,13 @@ void newton(float lim1, float /*lim2*/, float epsil)
         ++n;
         d = ffabs(static_cast<float>(static_cast<double>(x_new) - x_old));
     } while (epsil < d && !settled(x_new, x_old, x_older) && n < max_passes);
-    show_result(x_new, func(x_new), n);
-    if (epsil < d)
+    return {x_new, d, n, how(epsil, d, x_new, x_old, x_older)};
+}
+
+void newton(float lim1, float /*lim2*/, float epsil)
+{
+    reached r = newton_passes(func(lim1), epsil);
+    show_result(r.x, func(r.x), r.n);
+    if (epsil < r.d)
         show_limit();
 }
