@@ -2,7 +2,8 @@
 // methods, on [0, 1]:
 //   docs/convergence.md   the argument reached, its error and the passes,
 //                         for each method and each accuracy 1e-1 ... 1e-7
-//                         (also copied into README.md between its markers)
+//                         (also copied into README.md and README.ru.md
+//                         between their markers)
 //   docs/convergence.png  the error per pass, drawn by gnuplot
 // Usage: convergence [source folder]
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     std::string t = table();
     std::ofstream(docs + "/convergence.md") << "Convergence on [0, 1] (error against ln(1 + sqrt 2) in double)\n\n" << t;
     replace_between(top + "/README.md", "<!-- convergence table -->", "<!-- end of table -->", t);
+    replace_between(top + "/README.ru.md", "<!-- convergence table -->", "<!-- end of table -->", t);
     std::fputs(t.c_str(), stdout);
 
     std::string data = docs + "/convergence.dat";
