@@ -427,7 +427,6 @@ std::string input_text(const input_set& s, float lim1, float lim2, float epsil)
     return t.str();
 }
 
-const char* const stop_names[] = {"test met", "repeated value", "two-value cycle", "pass cap"};
 
 // The bound for a met run of method m at epsil, for the largest ulps of
 // the results seen (the bounds grow with the ulp).
