@@ -90,7 +90,10 @@ the equation there and the number of passes.
 The texts are written in the character set of the terminal's locale
 (UTF-8, KOI8-R, CP1251, CP866 and others). Manual pages in English and
 Russian.]])
-set(CPACK_STRIP_FILES ON)
+if(NOT WIN32)
+  # (roots.exe is stripped when it is linked)
+  set(CPACK_STRIP_FILES ON)
+endif()
 # timestamps from the last commit (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_epoch.cmake)

@@ -36,15 +36,23 @@ bool pump(terminal& t, int ms)
     return true;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& env)
+[[noreturn]] void exec_command(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     std::vector<char*> envp;
     for (const auto& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
-    execve(ROOTS_BIN, argv, envp.data());
+    execve(args[0], args.data(), envp.data());
     _exit(127);
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& env)
+{
+    exec_command({ROOTS_BIN}, env);
 }
 
 // A new terminal whose slave side the test keeps open; name is its path.
@@ -80,17 +88,22 @@ void take_terminal(const terminal& t, const std::string& name)
 
 } // namespace
 
-terminal start(const std::vector<std::string>& env)
+terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
     std::string name;
     terminal t = open_terminal(name);
     pid_t pid = fork();
     if (pid == 0) {
         take_terminal(t, name);
-        exec_program(env);
+        exec_command(argv, env);
     }
     t.pid = pid;
     return t;
+}
+
+terminal start(const std::vector<std::string>& env)
+{
+    return start_command({ROOTS_BIN}, env);
 }
 
 terminal start_job(const std::vector<std::string>& env)

@@ -20,7 +20,10 @@ struct terminal {
 // Starts the program on a new terminal in its default (cooked) settings.
 terminal start(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
 
-// The same, but the program runs as a foreground job under a parent that
+// Any other command on such a terminal, argv[0] a full path.
+terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+
+// The same as start, but the program runs as a foreground job under a parent that
 // plays the shell, so that Ctrl-Z really stops it. pid is that parent,
 // which ends with the program's exit status; job is the program.
 terminal start_job(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
