@@ -299,15 +299,18 @@ struct job_case {
 
 class shell_job : public on_terminal, public ::testing::WithParamInterface<job_case> {};
 
-// The settings as stty -g prints them, asked at the shell's prompt.
+// The settings as stty -g prints them, asked at the shell's prompt. The
+// quotes keep the echoed command line from matching the marks.
 std::string stty(terminal& t, std::size_t& at)
 {
-    type(t, "stty -g; echo =done\n");
-    std::size_t from = expect(t, "\r\n", at);
-    std::size_t end = expect(t, "=done", from);
-    if (from == std::string::npos || end == std::string::npos)
+    type(t, "echo '=st''ty'; stty -g; echo '=do''ne'\n");
+    std::size_t from = expect(t, "=stty\r\n", at);
+    if (from == std::string::npos)
         return "";
-    at = expect(t, "$ ", end);
+    std::size_t end = expect(t, "=done", from);
+    if (end == std::string::npos)
+        return "";
+    at = end;
     return t.seen.substr(from, end - from);
 }
 
@@ -327,20 +330,27 @@ TEST_P(shell_job, stopped_at_the_pause_ends_from_the_shell)
     type(t, "1\n5\n5\n");
     at = expect(t, prompt, at);
     ASSERT_NE(at, std::string::npos) << t.seen;
-    settle(t, 100);
+    for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    ASSERT_FALSE(settings(t).c_lflag & ICANON) << "the pause waits for its key";
     type(t, "\x1a");
     at = expect(t, "Stopped", at);
     ASSERT_NE(at, std::string::npos) << t.seen;
     at = expect(t, "$ ", at);
-    // one command a line, each given time to act; bash tells of a job's
-    // end before the prompt after it has seen it
-    std::string lines = std::string(GetParam().command) + "\ntrue\n";
+    // one command a line, each given time to act; bash sees a job's end
+    // late at its prompt, but jobs asks
+    std::string lines = std::string(GetParam().command) + "\n";
     for (std::size_t from = 0, end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
         type(t, lines.substr(from, end - from + 1));
         settle(t, 300);
     }
-    at = expect(t, GetParam().word, at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
+    std::size_t told = std::string::npos;
+    for (int i = 0; i < 20 && told == std::string::npos; ++i) {
+        type(t, "jobs\n");
+        told = expect(t, GetParam().word, at, 300);
+    }
+    ASSERT_NE(told, std::string::npos) << t.seen;
+    at = told;
     at = expect(t, "$ ", at);
     EXPECT_EQ(stty(t, at), before);
     type(t, "exit\n");
