@@ -4,15 +4,148 @@
 #include "dialogue/texts.h"
 #include "roots/roots.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
-#include <limits>
-#include <type_traits>
 
-using std::cin;
 using std::cout;
 using std::endl;
 
 namespace {
+
+// The longest number anybody types, in characters; a longer one is not
+// taken for a number, so the input needs no more room than this.
+constexpr int longest = 100;
+
+bool space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// What reading a number came to.
+enum class got { number, wrong, end };
+
+// Takes the characters of a number into s, after white space: a sign and
+// digits, and for a real number also a decimal point or comma with digits
+// and an exponent. Whatever follows stays in the input. k is the count
+// taken; false when the number does not fit in s.
+bool take_digits(char (&s)[longest + 1], int& k)
+{
+    while (digit(look())) {
+        if (k == longest)
+            return false;
+        s[k++] = static_cast<char>(take());
+    }
+    return true;
+}
+
+bool take_sign(char (&s)[longest + 1], int& k)
+{
+    if (look() == '+' || look() == '-') {
+        if (k == longest)
+            return false;
+        s[k++] = static_cast<char>(take());
+    }
+    return true;
+}
+
+// A failed number is the end of the input when the input ended on it (a
+// lone sign and then nothing, say); otherwise it is wrong.
+got failed()
+{
+    return look() < 0 ? got::end : got::wrong;
+}
+
+// A whole number. One too large for an int is still a number: it comes
+// back as the largest or smallest int, and ends the program as any number
+// but 1, 2 and 3 does.
+got read_number(int& v)
+{
+    while (space(look()))
+        take();
+    char s[longest + 1];
+    int k = 0;
+    if (!take_sign(s, k))
+        return got::wrong;
+    int first = k;
+    if (!take_digits(s, k))
+        return got::wrong;
+    if (k == first)
+        return failed();
+    long long n = 0;
+    for (int i = first; i < k; ++i)
+        n = n > 1'000'000'000'000LL ? n : n * 10 + (s[i] - '0');
+    if (s[0] == '-')
+        n = -n;
+    v = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+    return got::number;
+}
+
+// A real number, in single precision. A Russian decimal comma stands for
+// the point: 0,5 and 0.5 are the same number. One too large for a float is
+// not a number; one too small becomes 0 or the nearest float there is.
+got read_number(float& v)
+{
+    while (space(look()))
+        take();
+    char s[longest + 1];
+    int k = 0;
+    if (!take_sign(s, k))
+        return got::wrong;
+    int first = k;
+    if (!take_digits(s, k))
+        return got::wrong;
+    int digits = k - first;
+    if (look() == '.' || look() == ',') {
+        if (k == longest)
+            return got::wrong;
+        take();
+        s[k++] = '.';
+        int at = k;
+        if (!take_digits(s, k))
+            return got::wrong;
+        digits += k - at;
+    }
+    if (digits == 0)
+        return failed();
+    if (look() == 'e' || look() == 'E') {
+        if (k == longest)
+            return got::wrong;
+        s[k++] = static_cast<char>(take());
+        if (!take_sign(s, k))
+            return got::wrong;
+        int at = k;
+        if (!take_digits(s, k))
+            return got::wrong;
+        if (k == at)
+            return failed();
+    }
+    s[k] = '\0';
+    // LC_NUMERIC is never set, so the C library reads a point here
+    float f = std::strtof(s, nullptr);
+    if (std::isinf(f))
+        return got::wrong;
+    v = f;
+    return got::number;
+}
+
+// Drops the rest of a line. False when the input ends on it.
+bool drop_line()
+{
+    for (;;) {
+        int c = take();
+        if (c < 0)
+            return false;
+        if (c == '\n')
+            return true;
+    }
+}
 
 // Writes the prompt and reads a number into v. Whatever follows the number
 // stays in the input for the next question. What is not a number is
@@ -21,23 +154,17 @@ namespace {
 template <typename T>
 bool ask(const char* prompt, T& v, char (&buf)[bufsize])
 {
+    bool more = true;
     for (;;) {
         show(prompt, buf);
-        cin >> v;
-        if (!cin.fail())
-            return true;
-        // A whole number too large for an int is still a number: it comes
-        // back as the largest or smallest int.
-        if constexpr (std::is_integral_v<T>) {
-            if (v == std::numeric_limits<T>::max() || v == std::numeric_limits<T>::min()) {
-                cin.clear(cin.rdstate() & ~std::ios::failbit);
-                return true;
-            }
-        }
-        if (cin.eof())
+        if (!more)
             return false;
-        cin.clear();
-        cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        got g = read_number(v);
+        if (g == got::number)
+            return true;
+        if (g == got::end)
+            return false;
+        more = drop_line();
         show(not_number.data(), buf);
         cout << endl;
     }
