@@ -31,28 +31,48 @@ bool digit(int c)
 // What reading a number came to.
 enum class got { number, wrong, end };
 
-// Takes the characters of a number into s, after white space: a sign and
-// digits, and for a real number also a decimal point or comma with digits
-// and an exponent. Whatever follows stays in the input. k is the count
-// taken; false when the number does not fit in s.
-bool take_digits(char (&s)[longest + 1], int& k)
+// The characters of a number, as they are taken: at most `longest`, and
+// a final zero.
+using chars = char[longest + 1];
+
+// Takes the next character of the input into s at k, as c. False when the
+// number does not fit.
+bool keep(chars& s, int& k, char c)
 {
-    while (digit(look())) {
-        if (k == longest)
-            return false;
-        s[k++] = static_cast<char>(take());
-    }
+    if (k == longest)
+        return false;
+    take();
+    s[k++] = c;
     return true;
 }
 
-bool take_sign(char (&s)[longest + 1], int& k)
+// Takes as many digits as follow; false when they do not fit.
+bool take_digits(chars& s, int& k)
 {
-    if (look() == '+' || look() == '-') {
-        if (k == longest)
+    while (digit(look()))
+        if (!keep(s, k, static_cast<char>(look())))
             return false;
-        s[k++] = static_cast<char>(take());
-    }
     return true;
+}
+
+bool take_sign(chars& s, int& k)
+{
+    return (look() != '+' && look() != '-') || keep(s, k, static_cast<char>(look()));
+}
+
+// The start of every number: white space, then a sign and digits. Gives
+// the count of digits, or -1 when they do not fit. Whatever follows stays
+// in the input.
+int take_start(chars& s, int& k)
+{
+    while (space(look()))
+        take();
+    if (!take_sign(s, k))
+        return -1;
+    int first = k;
+    if (!take_digits(s, k))
+        return -1;
+    return k - first;
 }
 
 // A failed number is the end of the input when the input ended on it (a
@@ -67,19 +87,15 @@ got failed()
 // but 1, 2 and 3 does.
 got read_number(int& v)
 {
-    while (space(look()))
-        take();
-    char s[longest + 1];
+    chars s;
     int k = 0;
-    if (!take_sign(s, k))
+    int digits = take_start(s, k);
+    if (digits < 0)
         return got::wrong;
-    int first = k;
-    if (!take_digits(s, k))
-        return got::wrong;
-    if (k == first)
+    if (digits == 0)
         return failed();
     long long n = 0;
-    for (int i = first; i < k; ++i)
+    for (int i = k - digits; i < k; ++i)
         n = n > 1'000'000'000'000LL ? n : n * 10 + (s[i] - '0');
     if (s[0] == '-')
         n = -n;
@@ -87,26 +103,20 @@ got read_number(int& v)
     return got::number;
 }
 
-// A real number, in single precision. A Russian decimal comma stands for
-// the point: 0,5 and 0.5 are the same number. One too large for a float is
-// not a number; one too small becomes 0 or the nearest float there is.
+// A real number, in single precision: digits with a decimal point or
+// comma, and an exponent. A Russian decimal comma stands for the point:
+// 0,5 and 0.5 are the same number. One too large for a float is not a
+// number; one too small becomes 0 or the nearest float there is.
 got read_number(float& v)
 {
-    while (space(look()))
-        take();
-    char s[longest + 1];
+    chars s;
     int k = 0;
-    if (!take_sign(s, k))
+    int digits = take_start(s, k);
+    if (digits < 0)
         return got::wrong;
-    int first = k;
-    if (!take_digits(s, k))
-        return got::wrong;
-    int digits = k - first;
     if (look() == '.' || look() == ',') {
-        if (k == longest)
+        if (!keep(s, k, '.'))
             return got::wrong;
-        take();
-        s[k++] = '.';
         int at = k;
         if (!take_digits(s, k))
             return got::wrong;
@@ -115,10 +125,7 @@ got read_number(float& v)
     if (digits == 0)
         return failed();
     if (look() == 'e' || look() == 'E') {
-        if (k == longest)
-            return got::wrong;
-        s[k++] = static_cast<char>(take());
-        if (!take_sign(s, k))
+        if (!keep(s, k, 'e') || !take_sign(s, k))
             return got::wrong;
         int at = k;
         if (!take_digits(s, k))
