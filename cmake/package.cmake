@@ -68,9 +68,6 @@ else()
     install(FILES README.ru.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
 
-  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME roots)
-
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION math)

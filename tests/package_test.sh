@@ -40,7 +40,6 @@ expected="./usr/bin/roots
 ./usr/share/doc/roots/README.md
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright
-./usr/share/lintian/overrides/roots
 ./usr/share/man/man1/roots.1.gz
 ./usr/share/man/ru/man1/roots.1.gz"
 [ -f "$src/README.ru.md" ] && expected+=$'\n./usr/share/doc/roots/README.ru.md'

@@ -54,8 +54,12 @@ std::size_t fill(std::size_t n, int ms)
     for (;;) {
         if (ms >= 0 && !ready(ms))
             return 0;
-        ssize_t k = read(STDIN_FILENO, held_bytes + to, n);
+        // read into a buffer of a size the compiler sees, so that the read
+        // is checked against it (_FORTIFY_SOURCE), then kept behind the rest
+        char chunk[room];
+        ssize_t k = read(STDIN_FILENO, chunk, n);
         if (k > 0) {
+            std::memcpy(held_bytes + to, chunk, static_cast<std::size_t>(k));
             to += static_cast<std::size_t>(k);
             return static_cast<std::size_t>(k);
         }
