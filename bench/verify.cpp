@@ -11,9 +11,9 @@
 // Any violation is printed with the exact input as a float bit pattern,
 // and the exit status is 1.
 //
-// Usage: verify [--stride k] [--threads n] [--record [source folder]]
+// Usage: verify [--stride k] [--threads n] [--full [source folder]]
 //   --stride k   every k-th float of each sweep and 1/k of the sample
-//   --record     write docs/verification.md and the short table in
+//   --full       write docs/verification.md and the short table in
 //                README.md and README.ru.md (in the sources: only from a
 //                full run; a folder after it gets them instead)
 
@@ -624,12 +624,12 @@ int main(int argc, char** argv)
             stride = std::max<u64>(1, std::strtoull(argv[++k], nullptr, 10));
         else if (a == "--threads" && k + 1 < argc)
             threads = std::max(1u, static_cast<unsigned>(std::atoi(argv[++k])));
-        else if (a == "--record") {
+        else if (a == "--full") {
             record = true;
             if (k + 1 < argc && argv[k + 1][0] != '-')
                 top = argv[++k];
         } else {
-            std::cerr << "usage: verify [--stride k] [--threads n] [--record [source folder]]\n";
+            std::cerr << "usage: verify [--stride k] [--threads n] [--full [source folder]]\n";
             return 2;
         }
     }
@@ -742,9 +742,9 @@ int main(int argc, char** argv)
     std::cout << listed.str();
 
     // the short table: each method over all its cases
+    // the short table: each method over all its cases; the body, then the
+    // head in English and in Russian
     std::ostringstream brief;
-    brief << "| epsil | dichotomy: N worst / median | ulps | iteration: N worst / median | ulps | "
-             "Newton: N worst / median | ulps | runs not meeting the test |\n|---|---|---|---|---|---|---|---|\n";
     for (std::size_t j = 0; j < n_epsil; ++j) {
         brief << "| " << epsil_texts[j];
         u64 unmet = 0;
@@ -766,7 +766,7 @@ int main(int argc, char** argv)
     if (record) {
         std::ostringstream doc;
         doc << "# Verification of the three methods\n\n"
-               "Written by `build/default/bench/verify --record` (source `bench/verify.cpp`), which runs the\n"
+               "Written by `build/default/bench/verify --full` (source `bench/verify.cpp`), which runs the\n"
                "program's own passes (`dichotomy_passes`, `iteration_passes`, `newton_passes`, which the\n"
                "method routines call) on every case below, on all cores. Do not edit it by hand: a change to\n"
                "`src/roots/` needs a new full run, and CI fails until this record is made from the sources\n"
@@ -830,15 +830,29 @@ int main(int argc, char** argv)
                "  the exact Newton value x - s(x) of that interval lies within M(e') of the root (computed at its\n"
                "  ends and at 0), and |x_n - r| <= M(e') + sigma + ulp/2. No bound follows for e' >= 1 (\"none\").\n";
         std::ofstream(top + "/docs/verification.md") << doc.str();
-        std::string short_form = brief.str() + "\nN: passes, worst and median; ulps: the worst distance from the correctly "
-                                 "rounded root (for dichotomy on the intervals with a root). "
-                                 + (violations == 0 ? std::string("No run reached the 1000-pass cap, and the note was printed "
-                                                                  "exactly when the test was not met. ")
-                                                    : std::to_string(violations) + " violations. ")
-                                 + "Made by `build/default/bench/verify --record` over " + std::to_string(runs)
-                                 + " runs; details in `docs/verification.md`.\n";
-        replace_between(top + "/README.md", "<!-- verification table -->", "<!-- end of verification table -->", short_form);
-        replace_between(top + "/README.ru.md", "<!-- verification table -->", "<!-- end of verification table -->", short_form);
+        const std::string rule = "|---|---|---|---|---|---|---|---|\n";
+        std::string en = "| epsil | dichotomy: N worst / median | ulps | iteration: N worst / median | ulps | "
+                         "Newton: N worst / median | ulps | runs not meeting the test |\n"
+                         + rule + brief.str()
+                         + "\nN: passes, worst and median; ulps: the worst distance from the correctly rounded root "
+                           "(for dichotomy on the intervals with a root). "
+                         + (violations == 0 ? std::string("No run reached the 1000-pass cap, and the note was printed "
+                                                          "exactly when the test was not met. ")
+                                            : std::to_string(violations) + " violations. ")
+                         + "Made by `build/default/bench/verify --full` over " + std::to_string(runs) + " runs.\n";
+        std::string ru = "| epsil | дихотомия: N наибольшее / медиана | ulp | простые итерации: N наибольшее / медиана | ulp | "
+                         "Ньютон: N наибольшее / медиана | ulp | прогонов, где условие не выполнено |\n"
+                         + rule + brief.str()
+                         + "\nN — число итераций, наибольшее и медиана; ulp — наибольшее расстояние от правильно "
+                           "округлённого корня в единицах последнего разряда (для дихотомии — на отрезках с корнем). "
+                         + (violations == 0 ? std::string("Ни один прогон не дошёл до предела в 1000 итераций, а "
+                                                          "сообщение о недостижимой погрешности выводилось ровно тогда, "
+                                                          "когда условие остановки не выполнено. ")
+                                            : std::to_string(violations) + " нарушений. ")
+                         + "Получено командой `build/default/bench/verify --full` по " + std::to_string(runs)
+                         + " прогонам.\n";
+        replace_between(top + "/README.md", "<!-- verification table -->", "<!-- end of verification table -->", en);
+        replace_between(top + "/README.ru.md", "<!-- verification table -->", "<!-- end of verification table -->", ru);
     }
     return violations ? 1 : 0;
 }

@@ -81,11 +81,41 @@ TEST(dialogue, ends_on_any_number_but_a_method)
 
 TEST(dialogue, leaves_the_rest_of_a_number_for_the_next_question)
 {
-    // 1.5 at the menu is method 1, and .5 is taken as the left end at once
-    auto r = run_piped("1.5\n1\n0.01\n4\n");
-    ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, solved("0.882812", "0.00407183", 6) + menu + farewell);
+    // 1.5 at the menu is method 1, and .5 is taken as the left end at once;
+    // so is 1,5
+    for (const char* typed : {"1.5\n1\n0.01\n4\n", "1,5\n1\n0.01\n4\n"}) {
+        auto r = run_piped(typed);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, solved("0.882812", "0.00407183", 6) + menu + farewell) << typed;
+    }
 }
+
+// A decimal comma, as Russian writes a fraction, is the decimal point.
+struct comma_case {
+    const char* comma;
+    const char* point;
+};
+
+class decimal_comma : public ::testing::TestWithParam<comma_case> {};
+
+TEST_P(decimal_comma, reads_as_the_point_does)
+{
+    auto with_comma = run_piped(GetParam().comma);
+    auto with_point = run_piped(GetParam().point);
+    ASSERT_FALSE(with_comma.timed_out || with_point.timed_out);
+    EXPECT_EQ(with_comma.out, with_point.out);
+    EXPECT_EQ(with_point.out.find(not_number), std::string::npos) << with_point.out;
+    EXPECT_NE(with_point.out.find("N = "), std::string::npos) << with_point.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    answers, decimal_comma,
+    ::testing::Values(comma_case{"1\n0,5\n1\n0.01\n4\n", "1\n0.5\n1\n0.01\n4\n"},
+                      comma_case{"1\n,5\n1\n0.01\n4\n", "1\n.5\n1\n0.01\n4\n"},
+                      comma_case{"2\n0\n0,75\n0,01\n4\n", "2\n0\n0.75\n0.01\n4\n"},
+                      comma_case{"3\n0,9\n0,1\n1,5e-3\n4\n", "3\n0.9\n0.1\n1.5e-3\n4\n"},
+                      comma_case{"1\n-0,\n1\n0,\n4\n", "1\n-0.\n1\n0.\n4\n"},
+                      comma_case{"1 0,25 1 0,001 4\n", "1 0.25 1 0.001 4\n"}));
 
 TEST(dialogue, writes_utf8_under_the_plain_c_locale)
 {

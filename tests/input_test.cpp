@@ -10,7 +10,7 @@ namespace {
 
 struct typed_case {
     const char* name;
-    const char* typed;
+    std::string typed;
     std::string seen;
 };
 
@@ -43,10 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         typed_case{"letters_at_the_menu", "abc\n1\n0\n1\n0.01\n4\n",
                    menu_items + ask_choice + not_number + ask_choice + "\n\n" + ask_interval + good_end},
-        typed_case{"comma_for_a", "1\n,5\n0\n1\n0.01\n4\n",
+        typed_case{"lone_comma_for_a", "1\n,\n0\n1\n0.01\n4\n",
                    menu + ask_lim1 + not_number + ask_interval + good_end},
-        typed_case{"lone_sign_for_b", "1\n0\n-\n1\n0.01\n4\n",
-                   menu + ask_interval + not_number + ask_lim2 + good_end},
+        typed_case{"comma_then_a_letter", "1\n0,5x\n1\n0.01\n4\n",
+                   // 0,5 is a, and the x left behind is not a right end
+                   menu + ask_interval + not_number + ask_lim2 + ask_epsil +
+                       result("0.882812", "0.00407183", 6) + pause_line + menu + farewell},
+        // a hundred characters is the longest number taken
+        typed_case{"longest_number_for_a", "1\n0." + std::string(98, '0') + "\n1\n0.01\n4\n",
+                   menu + ask_interval + good_end},
+        typed_case{"too_long_for_a", "1\n0." + std::string(99, '0') + " 5\n0\n1\n0.01\n4\n",
+                   menu + ask_lim1 + not_number + ask_interval + good_end},
+        typed_case{"too_long_for_the_menu", std::string(100, '0') + "1\n1\n0\n1\n0.01\n4\n",
+                   menu_items + ask_choice + not_number + ask_choice + "\n\n" + ask_interval + good_end},
         typed_case{"too_large_for_a_float", "1\n0\n1\n1e50\n0.01\n4\n",
                    menu + ask_interval + ask_epsil + not_number + good_end},
         typed_case{"whole_line_dropped", "x y z 7\n4\n",

@@ -36,15 +36,23 @@ bool pump(terminal& t, int ms)
     return true;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& env)
+[[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::vector<char*> envp;
     for (const auto& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ROOTS_BIN), nullptr};
-    execve(ROOTS_BIN, argv, envp.data());
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& env)
+{
+    exec_argv({ROOTS_BIN}, env);
 }
 
 // A new terminal whose slave side the test keeps open; name is its path.
@@ -80,14 +88,55 @@ void take_terminal(const terminal& t, const std::string& name)
 
 } // namespace
 
-terminal start(const std::vector<std::string>& env)
+terminal start_with(const std::vector<std::string>& env, const std::vector<int>& ignored, const char* input)
 {
     std::string name;
     terminal t = open_terminal(name);
     pid_t pid = fork();
     if (pid == 0) {
         take_terminal(t, name);
+        for (int sig : ignored)
+            signal(sig, SIG_IGN);
+        if (input) {
+            int fd = open(input, O_RDONLY);
+            dup2(fd, 0);
+            close(fd);
+        }
         exec_program(env);
+    }
+    t.pid = pid;
+    return t;
+}
+
+terminal start(const std::vector<std::string>& env)
+{
+    return start_with(env, {});
+}
+
+terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    std::string name;
+    terminal t = open_terminal(name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        take_terminal(t, name);
+        exec_argv(argv, env);
+    }
+    t.pid = pid;
+    return t;
+}
+
+terminal start_shell(const std::vector<std::string>& env)
+{
+    std::string name;
+    terminal t = open_terminal(name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        take_terminal(t, name);
+        std::vector<std::string> all = env;
+        all.push_back("PS1=$ ");
+        all.push_back("PATH=/usr/bin:/bin");
+        exec_argv({"/bin/bash", "--norc", "--noprofile", "-i"}, all);
     }
     t.pid = pid;
     return t;

@@ -17,13 +17,28 @@ struct terminal {
     std::string seen;       // every byte the terminal received so far
 };
 
+// What a terminal emulator gives its programs.
+inline const std::vector<std::string> xterm = {"LC_ALL=C.UTF-8", "TERM=xterm"};
+
 // Starts the program on a new terminal in its default (cooked) settings.
-terminal start(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+terminal start(const std::vector<std::string>& env = xterm);
+
+// The same, with the signals in `ignored` ignored by the program's parent
+// (as nohup or trap '' does), and standard input from a file when `input`
+// is given.
+terminal start_with(const std::vector<std::string>& env, const std::vector<int>& ignored,
+                    const char* input = nullptr);
+
+// Any other command on a new terminal, argv[0] a full path.
+terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+
+// An interactive bash with job control on a new terminal, its prompt "$ ".
+terminal start_shell(const std::vector<std::string>& env = xterm);
 
 // The same, but the program runs as a foreground job under a parent that
 // plays the shell, so that Ctrl-Z really stops it. pid is that parent,
 // which ends with the program's exit status; job is the program.
-terminal start_job(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+terminal start_job(const std::vector<std::string>& env = xterm);
 
 // Whether the program is stopped now (Linux only: read from /proc).
 bool stopped(const terminal& t);

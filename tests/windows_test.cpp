@@ -1,22 +1,90 @@
-// The Windows executable under Wine, in a Russian locale: its console
-// texts in the OEM code page 866, Windows line ends, and the same numbers
-// as the POSIX program for the same session.
+// The Windows executable under Wine. Redirected, its texts are in code
+// page 866 whatever the system's code pages (a Russian and an English
+// system), with Windows line ends and the same numbers as the POSIX
+// program for the same session. On Wine's console, in a terminal, they
+// are shown in the terminal's UTF-8, numbers in their places.
 
 #include "child.h"
+#include "pty.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace {
 
-outcome run_windows(const std::string& typed)
+// Wine takes the system's code pages from the locale: 1251 and 866 under
+// ru_RU, 1252 and 437 under en_US.
+const char* const systems[] = {"ru_RU.UTF-8", "en_US.UTF-8"};
+
+std::vector<std::string> wine_env(const std::string& lang)
+{
+    return {"WINEPREFIX=" WINEPREFIX_DIR, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+            "LANG=" + lang, "HOME=" WINEPREFIX_DIR, "PATH=/usr/bin:/bin", "TERM=xterm"};
+}
+
+outcome run_windows(const std::string& typed, const std::string& lang)
 {
     // Wine sets its prefix up on the first run, which takes a while.
-    return run_command({WINE, ROOTS_EXE}, typed,
-                       {"WINEPREFIX=" WINEPREFIX_DIR, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
-                        "LANG=ru_RU.UTF-8", "HOME=" WINEPREFIX_DIR, "PATH=/usr/bin:/bin"},
-                       180000);
+    return run_command({WINE, ROOTS_EXE}, typed, wine_env(lang), 180000);
 }
+
+// Wine's console reads keys from the terminal in raw mode; what is typed
+// before it has switched arrives as text, not as key presses.
+bool raw(terminal& t)
+{
+    for (int waited = 0; waited < 30000; waited += 50) {
+        if (!(settings(t).c_lflag & ICANON))
+            return true;
+        settle(t, 50);
+    }
+    return false;
+}
+
+// What the terminal shows as text: Wine's console draws with control
+// sequences (the cursor hidden and shown around each write, a move of the
+// cursor for a space at the end of a line). The moves become spaces, the
+// rest is left out.
+std::string plain(const std::string& seen)
+{
+    std::string out;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i] == '\x1b' && i + 1 < seen.size() && seen[i + 1] == '[') {
+            std::size_t from = i + 2;
+            i = from;
+            while (i < seen.size() && !(seen[i] >= 0x40 && seen[i] <= 0x7e))
+                ++i;
+            if (i < seen.size() && seen[i] == 'C')
+                out.append(i > from ? std::stoul(seen.substr(from, i - from)) : 1, ' ');
+        } else if (seen[i] != '\r') {
+            out += seen[i];
+        }
+    }
+    return out;
+}
+
+// Waits until the shown text holds `text` after `from`; the position just
+// past it, or npos when the time is up.
+std::size_t shown(terminal& t, const std::string& text, std::size_t from, int ms = 30000)
+{
+    for (int waited = 0;; waited += 100) {
+        std::size_t at = plain(t.seen).find(text, from);
+        if (at != std::string::npos)
+            return at + text.size();
+        if (waited >= ms)
+            return std::string::npos;
+        settle(t, 100);
+    }
+}
+
+class windows : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (!have(GetParam()))
+            GTEST_SKIP() << GetParam() << " is not generated here (bash .ci/setup --tests)";
+    }
+};
 
 // What the POSIX program shows for the same session, as the Windows console
 // gets it: CP866, CR LF, cut at each pause. The pause's prompt is the
@@ -40,9 +108,9 @@ std::vector<std::string> windows_pieces(const std::string& typed)
 
 // The Windows output holds the pieces in order, with only the pause's own
 // text between them.
-void same_session(const std::string& typed)
+void same_session(const std::string& typed, const std::string& lang)
 {
-    auto win = run_windows(typed);
+    auto win = run_windows(typed, lang);
     ASSERT_FALSE(win.timed_out);
     EXPECT_EQ(win.status, 0);
     auto pieces = windows_pieces(typed);
@@ -62,23 +130,59 @@ void same_session(const std::string& typed)
     }
 }
 
-TEST(windows, writes_the_title_in_code_page_866)
+TEST_P(windows, writes_the_title_in_code_page_866)
 {
-    auto r = run_windows("4\r\n");
+    auto r = run_windows("4\r\n", GetParam());
     ASSERT_FALSE(r.timed_out);
     const std::string title = "\x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0";
     EXPECT_EQ(r.out.substr(0, title.size()), title);
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(windows, solves_as_the_posix_program_does_by_each_method)
+TEST_P(windows, solves_as_the_posix_program_does_by_each_method)
 {
-    same_session("1\n0\n1\n0.01\n2\n0\n1\n0.01\n3\n0.9\n0.1\n1e-6\n1\n0.9\n0.1\n1e-6\n4\n");
+    same_session("1\n0\n1\n0.01\n2\n0\n1\n0.01\n3\n0.9\n0.1\n1e-6\n1\n0.9\n0.1\n1e-6\n4\n", GetParam());
 }
 
-TEST(windows, asks_again_after_wrong_input_and_stops_short_of_an_unreachable_accuracy)
+TEST_P(windows, asks_again_after_wrong_input_and_stops_short_of_an_unreachable_accuracy)
 {
-    same_session("x\n1\n,5\n0\n1\n0\n3\n0\n1\n-1\n2\n5\n5\n1\n0\n");
+    same_session("x\n1\n,5\n0\n1\n0\n3\n0\n1\n-1\n2\n5\n5\n1\n0\n", GetParam());
 }
+
+// On Wine's console the texts go out as UTF-16 and come to the terminal in
+// its UTF-8; the numbers written between them keep their places.
+TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
+{
+    terminal t = start_command({WINE, ROOTS_EXE}, wine_env(GetParam()));
+    std::size_t at = shown(t, "Программа нахождения корней нелинейных уравнений", 0, 180000);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    // one answer at a time, as a user types them
+    for (auto [question, answer] : {std::pair{"Введите номер метода:", "1\r"}, {"a =", "0\r"}, {"b =", "1\r"},
+                                    {"epsil =", "0.01\r"}}) {
+        at = shown(t, question, at);
+        ASSERT_NE(at, std::string::npos) << question << " not asked:\n" << plain(t.seen);
+        ASSERT_TRUE(raw(t)) << "Wine's console never takes the terminal";
+        type(t, answer);
+    }
+    for (const char* piece : {"Аргумент функции = 0.882812", "Функция = 0.00407183", "N = 7"}) {
+        at = shown(t, piece, at);
+        ASSERT_NE(at, std::string::npos) << piece << " missing or out of its place:\n" << plain(t.seen);
+    }
+    // the pause, the menu again, the end
+    for (auto [text, key] : {std::pair{"...", " "}, {"Введите номер метода:", "4\r"}, {"Программа завершена", ""},
+                             {"...", " "}}) {
+        at = shown(t, text, at);
+        ASSERT_NE(at, std::string::npos) << text << " not shown:\n" << plain(t.seen);
+        ASSERT_TRUE(raw(t));
+        type(t, key);
+    }
+    int st = finish(t, 30000);
+    close_terminal(t);
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
+                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
 
 } // namespace

@@ -3,15 +3,30 @@
 #include "console/cp1251.h"
 
 // What the program needs of its console: the fixed texts written in the
-// console's own character set, a cleared screen, and a wait for a key.
+// console's own character set, the bytes typed in, a cleared screen, and a
+// wait for a key.
 
 // Size of a routine's conversion buffer: 50 characters and the final zero.
 inline constexpr int bufsize = 51;
 
+// Sets standard output up before the dialogue starts. On POSIX a write
+// that fails from then on (a full disk, a closed output, a pipe nobody
+// reads) ends the program at once with a word on standard error and
+// status 1.
+void open_console();
+
 // Writes a fixed text (code page 1251) to cout, converted through buf.
 void show(const char* text, char (&buf)[bufsize]);
 
-// Clears the screen and puts the cursor at the top left.
+// The input as it was typed, a byte at a time: look gives the next byte and
+// leaves it there, take takes it. Both give -1 at the end of the input.
+// The pause takes its key from the same bytes, so what is typed ahead of a
+// pause ends it and what follows stays for the questions.
+int look();
+int take();
+
+// Clears the screen and puts the cursor at the top left, when somebody
+// is at a terminal to see it.
 void cls();
 
 // Shows the press-a-key prompt and waits for a key.

@@ -4,15 +4,155 @@
 #include "dialogue/texts.h"
 #include "roots/roots.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
-#include <limits>
-#include <type_traits>
 
-using std::cin;
 using std::cout;
 using std::endl;
 
 namespace {
+
+// The longest number anybody types, in characters; a longer one is not
+// taken for a number, so the input needs no more room than this.
+constexpr int longest = 100;
+
+bool space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// What reading a number came to.
+enum class got { number, wrong, end };
+
+// The characters of a number, as they are taken: at most `longest`, and
+// a final zero.
+using chars = char[longest + 1];
+
+// Takes the next character of the input into s at k, as c. False when the
+// number does not fit.
+bool keep(chars& s, int& k, char c)
+{
+    if (k == longest)
+        return false;
+    take();
+    s[k++] = c;
+    return true;
+}
+
+// Takes as many digits as follow; false when they do not fit.
+bool take_digits(chars& s, int& k)
+{
+    while (digit(look()))
+        if (!keep(s, k, static_cast<char>(look())))
+            return false;
+    return true;
+}
+
+bool take_sign(chars& s, int& k)
+{
+    return (look() != '+' && look() != '-') || keep(s, k, static_cast<char>(look()));
+}
+
+// The start of every number: white space, then a sign and digits. Gives
+// the count of digits, or -1 when they do not fit. Whatever follows stays
+// in the input.
+int take_start(chars& s, int& k)
+{
+    while (space(look()))
+        take();
+    if (!take_sign(s, k))
+        return -1;
+    int first = k;
+    if (!take_digits(s, k))
+        return -1;
+    return k - first;
+}
+
+// A failed number is the end of the input when the input ended on it (a
+// lone sign and then nothing, say); otherwise it is wrong.
+got failed()
+{
+    return look() < 0 ? got::end : got::wrong;
+}
+
+// A whole number. One too large for an int is still a number: it comes
+// back as the largest or smallest int, and ends the program as any number
+// but 1, 2 and 3 does.
+got read_number(int& v)
+{
+    chars s;
+    int k = 0;
+    int digits = take_start(s, k);
+    if (digits < 0)
+        return got::wrong;
+    if (digits == 0)
+        return failed();
+    long long n = 0;
+    for (int i = k - digits; i < k; ++i)
+        n = n > 1'000'000'000'000LL ? n : n * 10 + (s[i] - '0');
+    if (s[0] == '-')
+        n = -n;
+    v = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+    return got::number;
+}
+
+// A real number, in single precision: digits with a decimal point or
+// comma, and an exponent. A Russian decimal comma stands for the point:
+// 0,5 and 0.5 are the same number. One too large for a float is not a
+// number; one too small becomes 0 or the nearest float there is.
+got read_number(float& v)
+{
+    chars s;
+    int k = 0;
+    int digits = take_start(s, k);
+    if (digits < 0)
+        return got::wrong;
+    if (look() == '.' || look() == ',') {
+        if (!keep(s, k, '.'))
+            return got::wrong;
+        int at = k;
+        if (!take_digits(s, k))
+            return got::wrong;
+        digits += k - at;
+    }
+    if (digits == 0)
+        return failed();
+    if (look() == 'e' || look() == 'E') {
+        if (!keep(s, k, 'e') || !take_sign(s, k))
+            return got::wrong;
+        int at = k;
+        if (!take_digits(s, k))
+            return got::wrong;
+        if (k == at)
+            return failed();
+    }
+    s[k] = '\0';
+    // LC_NUMERIC is never set, so the C library reads a point here
+    float f = std::strtof(s, nullptr);
+    if (std::isinf(f))
+        return got::wrong;
+    v = f;
+    return got::number;
+}
+
+// Drops the rest of a line. False when the input ends on it.
+bool drop_line()
+{
+    for (;;) {
+        int c = take();
+        if (c < 0)
+            return false;
+        if (c == '\n')
+            return true;
+    }
+}
 
 // Writes the prompt and reads a number into v. Whatever follows the number
 // stays in the input for the next question. What is not a number is
@@ -21,23 +161,17 @@ namespace {
 template <typename T>
 bool ask(const char* prompt, T& v, char (&buf)[bufsize])
 {
+    bool more = true;
     for (;;) {
         show(prompt, buf);
-        cin >> v;
-        if (!cin.fail())
-            return true;
-        // A whole number too large for an int is still a number: it comes
-        // back as the largest or smallest int.
-        if constexpr (std::is_integral_v<T>) {
-            if (v == std::numeric_limits<T>::max() || v == std::numeric_limits<T>::min()) {
-                cin.clear(cin.rdstate() & ~std::ios::failbit);
-                return true;
-            }
-        }
-        if (cin.eof())
+        if (!more)
             return false;
-        cin.clear();
-        cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        got g = read_number(v);
+        if (g == got::number)
+            return true;
+        if (g == got::end)
+            return false;
+        more = drop_line();
         show(not_number.data(), buf);
         cout << endl;
     }

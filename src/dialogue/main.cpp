@@ -1,6 +1,8 @@
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 
 int main()
 {
+    open_console();
     return dialogue();
 }

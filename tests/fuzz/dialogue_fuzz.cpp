@@ -2,13 +2,13 @@
 // input must end the program with status 0, and the program may not write
 // more than a bounded amount for each byte typed.
 
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -37,27 +37,40 @@ protected:
 // takes seven bytes and writes well under a kilobyte.
 constexpr std::size_t per_byte = 500;
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// What is typed arrives on standard input through a pipe, as from a
+// script: nobody is there to press a key, so the pause does not wait.
+bool type_in(const std::uint8_t* data, std::size_t size)
 {
-    // Nobody is there to press a key: the pause must not wait on a terminal.
-    int fd = open("/dev/null", O_RDONLY);
-    if (fd >= 0)
-        dup2(fd, STDIN_FILENO);
-    return 0;
+    int p[2];
+    if (pipe(p))
+        return false;
+    // a pipe holds 64 KiB, far more than the fuzzer's inputs
+    fcntl(p[1], F_SETFL, O_NONBLOCK);
+    bool all = write(p[1], data, size) == static_cast<ssize_t>(size);
+    close(p[1]);
+    dup2(p[0], STDIN_FILENO);
+    close(p[0]);
+    return all;
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream typed(std::string(reinterpret_cast<const char*>(data), size));
+    if (size > 0 && !type_in(data, size))
+        return 0;
+    if (size == 0) {
+        int fd = open("/dev/null", O_RDONLY);
+        dup2(fd, STDIN_FILENO);
+        close(fd);
+    }
     counter shown;
-    auto* in = std::cin.rdbuf(typed.rdbuf());
     auto* out = std::cout.rdbuf(&shown);
-    std::cin.clear();
     std::cout.clear();
     int status = dialogue();
-    std::cin.rdbuf(in);
+    // what the dialogue left unread goes, so the next input starts afresh
+    while (take() >= 0) {
+    }
     std::cout.rdbuf(out);
     if (status != 0)
         std::abort();

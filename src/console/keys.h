@@ -1,0 +1,62 @@
+#pragma once
+
+// Which bytes make up one key press, whatever they come from. A key is a
+// single byte; or an escape sequence: Esc [ with parameters and a final
+// byte (arrows, function keys), Esc O and one byte, Esc and one printable
+// byte (Alt with a key); or, when the terminal speaks UTF-8, the bytes of
+// one character. A byte that cannot continue the key ends it and is left
+// for whoever reads next; so are line ends and every other control byte.
+
+// How long the rest of a key may take to arrive after its first byte: a
+// lone Esc is told from the start of a sequence by this wait.
+inline constexpr int same_key_ms = 50;
+
+// The longest escape sequence taken as one key; a longer one is cut there.
+inline constexpr int longest_key = 16;
+
+// peek(i, ms) gives byte i of the key (0 is the first) as 0-255, waiting
+// for it up to ms milliseconds (-1: as long as it takes), or -1 when none
+// came. Only the first byte is waited for without end, and after a byte
+// fails to come nothing more is asked. Returns the number of bytes the key
+// has; 0 when not even a first byte came.
+template <typename Peek>
+int key_length(Peek&& peek, bool utf8)
+{
+    int c = peek(0, -1);
+    if (c < 0)
+        return 0;
+    if (c == 0x1B) {
+        int d = peek(1, same_key_ms);
+        if (d == '[') {
+            int n = 2;
+            int e = peek(n, same_key_ms);
+            // the Linux console's F1 to F5: Esc [ [ and a letter
+            if (e == '[') {
+                e = peek(++n, same_key_ms);
+                return e >= 0x40 && e <= 0x7E ? n + 1 : n;
+            }
+            // parameters 0-9 : ; < = > ?, then intermediates space to /
+            while (e >= 0x30 && e <= 0x3F && n < longest_key - 1)
+                e = peek(++n, same_key_ms);
+            while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
+                e = peek(++n, same_key_ms);
+            return e >= 0x40 && e <= 0x7E ? n + 1 : n;
+        }
+        if (d == 'O') {
+            int e = peek(2, same_key_ms);
+            return e >= 0x40 && e <= 0x7E ? 3 : 2;
+        }
+        return d >= 0x20 && d <= 0x7E ? 2 : 1;
+    }
+    if (!utf8 || c < 0xC2 || c > 0xF4)
+        return 1;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    int n = 1;
+    while (more-- > 0) {
+        int d = peek(n, same_key_ms);
+        if (d < 0x80 || d > 0xBF)
+            break;
+        ++n;
+    }
+    return n;
+}

@@ -1,0 +1,118 @@
+// The input on POSIX: the bytes of standard input, read into a buffer the
+// console owns, so that the questions and the pause take from one stream.
+
+#include "console/posix.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// What has been read and not yet taken: bytes from..to of held_bytes. A
+// terminal hands over a line per read; a pipe or a paste up to the room.
+constexpr std::size_t room = 4096;
+char held_bytes[room];
+std::size_t from = 0;
+std::size_t to = 0;
+
+// Moves what is held to the front, to make room behind it.
+void compact()
+{
+    if (from > 0) {
+        std::memmove(held_bytes, held_bytes + from, to - from);
+        to -= from;
+        from = 0;
+    }
+}
+
+// Waits until standard input has something to read, or ms have passed.
+bool ready(int ms)
+{
+    for (;;) {
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int r = poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0;
+    }
+}
+
+// Reads up to n bytes behind what is held. A terminal left non-blocking by
+// another program is waited on; a terminal that hung up (EIO), a closed
+// input and every other error are the end of the input, as the end of a
+// file is. Returns the count read, 0 at the end.
+std::size_t fill(std::size_t n, int ms)
+{
+    compact();
+    if (to + n > room)
+        n = room - to;
+    if (n == 0)
+        return 0;
+    for (;;) {
+        if (ms >= 0 && !ready(ms))
+            return 0;
+        // read into a buffer of a size the compiler sees, so that the read
+        // is checked against it (_FORTIFY_SOURCE), then kept behind the rest
+        char chunk[room];
+        ssize_t k = read(STDIN_FILENO, chunk, n);
+        if (k > 0) {
+            std::memcpy(held_bytes + to, chunk, static_cast<std::size_t>(k));
+            to += static_cast<std::size_t>(k);
+            return static_cast<std::size_t>(k);
+        }
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (ms < 0)
+                ready(-1);
+            continue;
+        }
+        return 0;
+    }
+}
+
+} // namespace
+
+int look()
+{
+    if (from == to) {
+        // the prompt is on the screen before the program waits
+        std::cout.flush();
+        if (fill(room, -1) == 0)
+            return -1;
+    }
+    return static_cast<unsigned char>(held_bytes[from]);
+}
+
+int take()
+{
+    int c = look();
+    if (c >= 0)
+        ++from;
+    return c;
+}
+
+std::size_t held()
+{
+    return to - from;
+}
+
+int held_at(std::size_t i)
+{
+    return static_cast<unsigned char>(held_bytes[from + i]);
+}
+
+void drop_held(std::size_t i, std::size_t n)
+{
+    char* at = held_bytes + from + i;
+    std::memmove(at, at + n, to - from - i - n);
+    to -= n;
+}
+
+bool hold_one(int ms)
+{
+    return fill(1, ms) == 1;
+}

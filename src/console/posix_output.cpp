@@ -1,0 +1,91 @@
+// Standard output on POSIX: cout writes straight to it through a buffer of
+// the console's, which checks every write. An output that is gone (a full
+// disk, a closed descriptor, a pipe that nobody reads any more) ends the
+// program at once: it could never show anything again, and a session
+// nobody sees must not be reported as done.
+
+#include "console/posix.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <streambuf>
+#include <unistd.h>
+
+namespace {
+
+inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи: ");
+
+// Says why in one line on standard error and ends with status 1.
+[[noreturn]] void fail(int err)
+{
+    show_error(write_failed.data());
+    const char* why = std::strerror(err);
+    ssize_t k = write(STDERR_FILENO, why, std::strlen(why));
+    k = write(STDERR_FILENO, "\n", 1);
+    (void)k;
+    _exit(1);
+}
+
+// Collects what cout writes and hands it to the system on each flush
+// (every line end, and each prompt before the program waits for input),
+// or when full.
+class screen : public std::streambuf {
+public:
+    screen() { setp(area, area + sizeof area); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        send();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        send();
+        return 0;
+    }
+
+private:
+    char area[4096];
+
+    void send()
+    {
+        const char* p = pbase();
+        while (p < pptr()) {
+            ssize_t k = write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                fail(k < 0 ? errno : ENOSPC);
+            p += k;
+        }
+        setp(area, area + sizeof area);
+    }
+};
+
+// Never destroyed: cout is flushed once more when the program ends, after
+// every object of the program's own is gone.
+union holder {
+    screen buf;
+    holder() : buf() {}
+    ~holder() {}
+};
+
+} // namespace
+
+void open_console()
+{
+    // closed before the program started: nothing can ever be shown
+    if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
+        fail(errno);
+    static holder out;
+    std::cout.rdbuf(&out.buf);
+}

@@ -1,0 +1,52 @@
+// Which bytes make one key press.
+
+#include "console/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct key_case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    int length;
+};
+
+void PrintTo(const key_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class key : public ::testing::TestWithParam<key_case> {};
+
+TEST_P(key, is_as_long_as_its_bytes)
+{
+    const auto& c = GetParam();
+    auto peek = [&](int i, int) {
+        return i < static_cast<int>(c.bytes.size()) ? static_cast<unsigned char>(c.bytes[i]) : -1;
+    };
+    EXPECT_EQ(key_length(peek, c.utf8), c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, key,
+    ::testing::Values(key_case{"letter", "k4", true, 1}, key_case{"line_end", "\n4", true, 1},
+                      key_case{"up_arrow", "\033[A4", true, 3}, key_case{"f5", "\033[15~4", true, 5},
+                      key_case{"f1_ss3", "\033OP4", true, 3}, key_case{"f1_linux_console", "\033[[A4", true, 4},
+                      key_case{"alt_x", "\033x4", true, 2}, key_case{"lone_esc", "\033", true, 1},
+                      key_case{"esc_then_line_end", "\033\n", true, 1},
+                      key_case{"csi_cut_by_a_line_end", "\033[\n4", true, 2},
+                      key_case{"csi_parameters_cut_by_a_line_end", "\033[12\n4", true, 4},
+                      key_case{"csi_bounded", "\033[" + std::string(40, '1') + "~", true, longest_key - 1},
+                      key_case{"russian_letter", "\xD0\xB6" "4", true, 2},
+                      key_case{"russian_letter_in_koi8", "\xD6" "4", false, 1},
+                      key_case{"three_byte_character", "\xE2\x82\xAC" "4", true, 3},
+                      key_case{"lead_byte_then_an_answer", "\xD0" "4\n", true, 1},
+                      key_case{"lead_byte_then_a_line_end", "\xE2\x82\n", true, 2},
+                      key_case{"stray_continuation_byte", "\x82\x82", true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
