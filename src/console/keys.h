@@ -37,11 +37,10 @@ inline bool utf8_lead(int c)
 }
 
 // Esc [ or Esc O, then parameters 0-9 : ; < = > ?, intermediates space
-// to /, and a final byte @ to ~; n bytes are in so far.
+// to /, and a final byte @ to ~; n bytes are in so far, and e is byte n.
 template <typename Peek>
-int sequence_length(Peek&& peek, int n)
+int sequence_length(Peek&& peek, int n, int e)
 {
-    int e = peek(n, same_key_ms);
     while (e >= 0x30 && e <= 0x3F && n < longest_key - 1)
         e = peek(++n, same_key_ms);
     while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
@@ -69,10 +68,10 @@ int key_length(Peek&& peek, bool utf8)
                 e = peek(3, same_key_ms);
                 return e >= 0x40 && e <= 0x7E ? 4 : 3;
             }
-            return sequence_length(peek, 2);
+            return sequence_length(peek, 2, e);
         }
         if (d == 'O')
-            return sequence_length(peek, 2);
+            return sequence_length(peek, 2, peek(2, same_key_ms));
         if (d < 0 || d == 0x1B || d == '\n' || d == '\r')
             return 1;
         if (d < 0x80)

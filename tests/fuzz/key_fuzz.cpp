@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int k = key_length(peek, utf8);
     check(n == 0 ? k == 0 : k >= 1);
     check(k <= longest_key && k <= n);
+    if (k == 0)
+        return 0;
     // no line end and no Esc that starts another key is ever inside a key
     for (int i = 1; i < k; ++i)
         check(in[i] != '\n' && in[i] != '\r' && in[i] != 0x1B);
