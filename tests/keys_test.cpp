@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                       key_case{"three_byte_character", "\xE2\x82\xAC" "4", true, 3},
                       key_case{"lead_byte_then_an_answer", "\xD0" "4\n", true, 1},
                       key_case{"lead_byte_then_a_line_end", "\xE2\x82\n", true, 2},
-                      key_case{"stray_continuation_byte", "\x82\x82", true, 1}),
+                      key_case{"stray_continuation_byte", "\x82\x82", true, 1},
+                      key_case{"alt_russian_letter", "\033\xD0\xB6" "4", true, 3},
+                      key_case{"alt_russian_letter_in_koi8", "\033\xD6" "4", false, 2},
+                      key_case{"alt_backspace", "\033\x7F" "4", true, 2},
+                      key_case{"ctrl_alt_a", "\033\x01" "4", true, 2},
+                      key_case{"esc_then_esc", "\033\033[A", true, 1},
+                      key_case{"ss3_with_a_modifier", "\033O2P4", true, 4},
+                      key_case{"esc_then_a_stray_byte", "\033\x82", true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

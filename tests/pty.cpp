@@ -88,7 +88,8 @@ void take_terminal(const terminal& t, const std::string& name)
 
 } // namespace
 
-terminal start_with(const std::vector<std::string>& env, const std::vector<int>& ignored, const char* input)
+terminal start_with(const std::vector<std::string>& env, const std::vector<int>& ignored, const char* input,
+                    bool nonblocking)
 {
     std::string name;
     terminal t = open_terminal(name);
@@ -102,6 +103,8 @@ terminal start_with(const std::vector<std::string>& env, const std::vector<int>&
             dup2(fd, 0);
             close(fd);
         }
+        if (nonblocking)
+            fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
         exec_program(env);
     }
     t.pid = pid;

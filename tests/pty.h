@@ -24,10 +24,11 @@ inline const std::vector<std::string> xterm = {"LC_ALL=C.UTF-8", "TERM=xterm"};
 terminal start(const std::vector<std::string>& env = xterm);
 
 // The same, with the signals in `ignored` ignored by the program's parent
-// (as nohup or trap '' does), and standard input from a file when `input`
-// is given.
+// (as nohup or trap '' does), standard input from a file when `input` is
+// given, and the terminal left non-blocking (as another program may leave
+// it) when `nonblocking` is set.
 terminal start_with(const std::vector<std::string>& env, const std::vector<int>& ignored,
-                    const char* input = nullptr);
+                    const char* input = nullptr, bool nonblocking = false);
 
 // Any other command on a new terminal, argv[0] a full path.
 terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env);

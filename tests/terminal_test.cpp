@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(keys, cut_key,
                          ::testing::Values("\xD0" "4\n",         // a UTF-8 lead byte, then an answer
                                            "\033[\n4\n",        // Esc [ and a line end
                                            "\033[12\n4\n",      // parameters, no final byte
-                                           "\033" "44\n"));     // Alt-4 is one key, then the answer
+                                           "\033" "44\n",      // Alt-4 is one key, then the answer
+                                           "\033\xD0\xB6" "4\n"));  // Alt with a Russian letter
 
 // A whole session pasted at once runs through: each key typed after an
 // answer ends one pause, and the last pause still waits.
@@ -224,8 +225,55 @@ TEST_P(signalled, at_the_pause_leaves_the_terminal_as_it_was)
 }
 
 INSTANTIATE_TEST_SUITE_P(signals, signalled,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         ::testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN,
+                                           SIGRTMAX),
+                         [](const auto& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name ? std::string(name) : "RT" + std::to_string(info.param);
+                         });
+
+// One Ctrl-D at a question is the end of the input, as the end of a
+// script is.
+class ctrl_d : public on_terminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ctrl_d, at_a_question_ends_at_once)
+{
+    t = start();
+    ASSERT_NE(expect(t, crlf(ask_choice)), std::string::npos);
+    type(t, GetParam());
+    settle(t, 100);
+    type(t, "\x04");
+    EXPECT_NE(expect(t, crlf(goodbye)), std::string::npos) << t.seen;
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5\n1\n"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "menu" : info.index == 1 ? "a" : "epsil");
+                         });
+
+// A terminal that another program left non-blocking: the program waits
+// for it, to read and to write, and loses nothing.
+TEST_F(on_terminal, waits_for_a_non_blocking_terminal)
+{
+    t = start_with(xterm, {}, nullptr, true);
+    ASSERT_NE(expect(t, crlf(ask_choice)), std::string::npos);
+    // typed while nobody reads the screen, which then fills up; a cycle at
+    // a time, so that the terminal's own input queue never overflows
+    for (int i = 0; i < 300; ++i) {
+        type(t, "1\n5\n5\nk");
+        usleep(2000);
+    }
+    type(t, "4\n");
+    std::size_t at = expect(t, crlf(goodbye) + prompt, 0, 20000);
+    ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
+    std::size_t rejected = 0;
+    for (std::size_t p = 0; (p = t.seen.find(crlf(bad_interval), p)) != std::string::npos; ++p)
+        ++rejected;
+    EXPECT_EQ(rejected, 300u);
+    type(t, "k");
+    ends(false, 0);
+}
 
 // Started with signals ignored (nohup, trap ''), the program keeps them
 // ignored at the pause too.

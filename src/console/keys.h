@@ -2,10 +2,11 @@
 
 // Which bytes make up one key press, whatever they come from. A key is a
 // single byte; or an escape sequence: Esc [ with parameters and a final
-// byte (arrows, function keys), Esc O and one byte, Esc and one printable
-// byte (Alt with a key); or, when the terminal speaks UTF-8, the bytes of
-// one character. A byte that cannot continue the key ends it and is left
-// for whoever reads next; so are line ends and every other control byte.
+// byte (arrows, function keys), Esc O the same way, Esc and one more key
+// (Alt with a letter, a Russian one too, Backspace or a Ctrl key); or, when
+// the terminal speaks UTF-8, the bytes of one character. A byte that cannot
+// continue the key ends it and is left for whoever reads next; so are line
+// ends and an Esc that starts the next key.
 
 // How long the rest of a key may take to arrive after its first byte: a
 // lone Esc is told from the start of a sequence by this wait.
@@ -13,6 +14,39 @@ inline constexpr int same_key_ms = 50;
 
 // The longest escape sequence taken as one key; a longer one is cut there.
 inline constexpr int longest_key = 16;
+
+// The bytes of one UTF-8 character whose lead byte c stands at `at`: the
+// count of it and the continuation bytes that follow, as many as c says.
+template <typename Peek>
+int utf8_length(Peek&& peek, int at, int c)
+{
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    int n = 1;
+    while (more-- > 0) {
+        int d = peek(at + n, same_key_ms);
+        if (d < 0x80 || d > 0xBF)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+inline bool utf8_lead(int c)
+{
+    return c >= 0xC2 && c <= 0xF4;
+}
+
+// Esc [ or Esc O, then parameters 0-9 : ; < = > ?, intermediates space
+// to /, and a final byte @ to ~; n bytes are in so far, and e is byte n.
+template <typename Peek>
+int sequence_length(Peek&& peek, int n, int e)
+{
+    while (e >= 0x30 && e <= 0x3F && n < longest_key - 1)
+        e = peek(++n, same_key_ms);
+    while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
+        e = peek(++n, same_key_ms);
+    return e >= 0x40 && e <= 0x7E ? n + 1 : n;
+}
 
 // peek(i, ms) gives byte i of the key (0 is the first) as 0-255, waiting
 // for it up to ms milliseconds (-1: as long as it takes), or -1 when none
@@ -28,35 +62,25 @@ int key_length(Peek&& peek, bool utf8)
     if (c == 0x1B) {
         int d = peek(1, same_key_ms);
         if (d == '[') {
-            int n = 2;
-            int e = peek(n, same_key_ms);
             // the Linux console's F1 to F5: Esc [ [ and a letter
-            if (e == '[') {
-                e = peek(++n, same_key_ms);
-                return e >= 0x40 && e <= 0x7E ? n + 1 : n;
-            }
-            // parameters 0-9 : ; < = > ?, then intermediates space to /
-            while (e >= 0x30 && e <= 0x3F && n < longest_key - 1)
-                e = peek(++n, same_key_ms);
-            while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
-                e = peek(++n, same_key_ms);
-            return e >= 0x40 && e <= 0x7E ? n + 1 : n;
-        }
-        if (d == 'O') {
             int e = peek(2, same_key_ms);
-            return e >= 0x40 && e <= 0x7E ? 3 : 2;
+            if (e == '[') {
+                e = peek(3, same_key_ms);
+                return e >= 0x40 && e <= 0x7E ? 4 : 3;
+            }
+            return sequence_length(peek, 2, e);
         }
-        return d >= 0x20 && d <= 0x7E ? 2 : 1;
+        if (d == 'O')
+            return sequence_length(peek, 2, peek(2, same_key_ms));
+        if (d < 0 || d == 0x1B || d == '\n' || d == '\r')
+            return 1;
+        if (d < 0x80)
+            return 2;
+        if (!utf8)
+            return 2;
+        return utf8_lead(d) ? 1 + utf8_length(peek, 1, d) : 1;
     }
-    if (!utf8 || c < 0xC2 || c > 0xF4)
+    if (!utf8 || !utf8_lead(c))
         return 1;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    int n = 1;
-    while (more-- > 0) {
-        int d = peek(n, same_key_ms);
-        if (d < 0x80 || d > 0xBF)
-            break;
-        ++n;
-    }
-    return n;
+    return utf8_length(peek, 0, c);
 }

@@ -18,6 +18,10 @@ char held_bytes[room];
 std::size_t from = 0;
 std::size_t to = 0;
 
+// Whether the input has ended. A terminal gives the end (Ctrl-D) once and
+// then waits again, so the end is kept: one Ctrl-D is the end.
+bool ended = false;
+
 // Moves what is held to the front, to make room behind it.
 void compact()
 {
@@ -79,10 +83,14 @@ std::size_t fill(std::size_t n, int ms)
 int look()
 {
     if (from == to) {
+        if (ended)
+            return -1;
         // the prompt is on the screen before the program waits
         std::cout.flush();
-        if (fill(room, -1) == 0)
+        if (fill(room, -1) == 0) {
+            ended = true;
             return -1;
+        }
     }
     return static_cast<unsigned char>(held_bytes[from]);
 }
@@ -110,6 +118,12 @@ void drop_held(std::size_t i, std::size_t n)
     char* at = held_bytes + from + i;
     std::memmove(at, at + n, to - from - i - n);
     to -= n;
+}
+
+void reopen_input()
+{
+    from = to = 0;
+    ended = false;
 }
 
 bool hold_one(int ms)

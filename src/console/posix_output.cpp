@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <poll.h>
 #include <streambuf>
 #include <unistd.h>
 
@@ -22,10 +23,8 @@ inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи:
 [[noreturn]] void fail(int err)
 {
     show_error(write_failed.data());
-    const char* why = std::strerror(err);
-    ssize_t k = write(STDERR_FILENO, why, std::strlen(why));
-    k = write(STDERR_FILENO, "\n", 1);
-    (void)k;
+    show_error(std::strerror(err));
+    show_error("\n");
     _exit(1);
 }
 
@@ -63,6 +62,11 @@ private:
             ssize_t k = write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
             if (k < 0 && errno == EINTR)
                 continue;
+            // a terminal left non-blocking, and full for now (Ctrl-S)
+            if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                wait_writable(STDOUT_FILENO);
+                continue;
+            }
             if (k <= 0)
                 fail(k < 0 ? errno : ENOSPC);
             p += k;

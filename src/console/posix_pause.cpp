@@ -21,6 +21,7 @@ termios waiting;
 volatile sig_atomic_t holding = 0;
 
 // Signals whose default action ends the process, and those that stop it.
+// The real-time signals, which end it too, are numbered at run time.
 const int ending[] = {
     SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF,
     SIGXCPU, SIGXFSZ, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP,
@@ -44,13 +45,23 @@ const int ending[] = {
 };
 const int stopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-constexpr int ending_count = sizeof ending / sizeof ending[0];
-constexpr int stopping_count = sizeof stopping / sizeof stopping[0];
+// Every ending signal, the real-time ones included, given to f.
+template <typename F>
+void each_ending(F f)
+{
+    for (int s : ending)
+        f(s);
+#ifdef SIGRTMIN
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        f(s);
+#endif
+}
 
-// What each signal did before the pause, to put back after it; and
-// whether the pause caught it (one it found ignored stays ignored).
-struct sigaction before[ending_count + stopping_count + 1];
-bool caught[ending_count + stopping_count + 1];
+// What each signal did before the pause, to put back after it, and
+// whether the pause caught it (one it found ignored stays ignored); by
+// signal number.
+struct sigaction before[NSIG];
+bool caught[NSIG];
 
 // Puts settings on the terminal, but only while the program is in the
 // foreground: from the background the call would stop the program
@@ -61,7 +72,7 @@ void put(const termios& t)
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    if (tcgetpgrp(STDIN_FILENO) == getpgrp())
+    if (in_front())
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -126,8 +137,7 @@ void install(int sig, void (*handler)(int))
     act.sa_handler = handler;
     // no handler of the pause's runs inside another
     sigemptyset(&act.sa_mask);
-    for (int s : ending)
-        sigaddset(&act.sa_mask, s);
+    each_ending([&](int s) { sigaddset(&act.sa_mask, s); });
     for (int s : stopping)
         sigaddset(&act.sa_mask, s);
     sigaddset(&act.sa_mask, SIGCONT);
@@ -135,34 +145,35 @@ void install(int sig, void (*handler)(int))
 }
 
 // Catches sig for the pause, unless the program was started with it
-// ignored. i is its place in before and caught.
-void catch_one(int i, int sig, void (*handler)(int))
+// ignored.
+void catch_one(int sig, void (*handler)(int))
 {
-    sigaction(sig, nullptr, &before[i]);
-    caught[i] = before[i].sa_handler != SIG_IGN;
-    if (caught[i])
+    sigaction(sig, nullptr, &before[sig]);
+    caught[sig] = before[sig].sa_handler != SIG_IGN;
+    if (caught[sig])
         install(sig, handler);
+}
+
+void release_one(int sig)
+{
+    if (caught[sig])
+        sigaction(sig, &before[sig], nullptr);
 }
 
 void catch_signals()
 {
-    for (int i = 0; i < ending_count; ++i)
-        catch_one(i, ending[i], on_end);
-    for (int i = 0; i < stopping_count; ++i)
-        catch_one(ending_count + i, stopping[i], on_stop);
-    catch_one(ending_count + stopping_count, SIGCONT, on_continue);
+    each_ending([](int s) { catch_one(s, on_end); });
+    for (int s : stopping)
+        catch_one(s, on_stop);
+    catch_one(SIGCONT, on_continue);
 }
 
 void release_signals()
 {
-    for (int i = 0; i < ending_count; ++i)
-        if (caught[i])
-            sigaction(ending[i], &before[i], nullptr);
-    for (int i = 0; i < stopping_count; ++i)
-        if (caught[ending_count + i])
-            sigaction(stopping[i], &before[ending_count + i], nullptr);
-    if (caught[ending_count + stopping_count])
-        sigaction(SIGCONT, &before[ending_count + stopping_count], nullptr);
+    each_ending(release_one);
+    for (int s : stopping)
+        release_one(s);
+    release_one(SIGCONT);
 }
 
 // Takes the terminal into the pause's settings: no line editing and no
@@ -199,6 +210,12 @@ std::size_t key_start()
 }
 
 } // namespace
+
+bool in_front()
+{
+    pid_t pg = tcgetpgrp(STDIN_FILENO);
+    return pg == getpgrp() || (pg < 0 && errno == ENOTTY);
+}
 
 void wait_key()
 {

@@ -36,7 +36,8 @@ void cls()
     // Only somebody at a terminal, who presses the keys that go on, sees the
     // screen; into a file, or with the answers coming from one, a clear
     // would only wipe the results just shown.
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    // Nor from the background, over the shell's own lines.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !in_front())
         return;
     static const char* const seq = clear_sequence();
     if (seq) {

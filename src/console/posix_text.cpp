@@ -9,6 +9,7 @@
 #include <iconv.h>
 #include <iostream>
 #include <langinfo.h>
+#include <poll.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -127,12 +128,23 @@ void show_error(const char* text)
             ssize_t k = write(STDERR_FILENO, s, n);
             if (k < 0 && errno == EINTR)
                 continue;
+            if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                wait_writable(STDERR_FILENO);
+                continue;
+            }
             if (k <= 0)
                 return;
             s += k;
             n -= static_cast<std::size_t>(k);
         }
     });
+}
+
+void wait_writable(int fd)
+{
+    pollfd p = {fd, POLLOUT, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
 }
 
 bool utf8_texts()

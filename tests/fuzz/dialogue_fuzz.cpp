@@ -2,7 +2,7 @@
 // input must end the program with status 0, and the program may not write
 // more than a bounded amount for each byte typed.
 
-#include "console/console.h"
+#include "console/posix.h"
 #include "dialogue/dialogue.h"
 
 #include <cstdint>
@@ -64,13 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dup2(fd, STDIN_FILENO);
         close(fd);
     }
+    reopen_input();
     counter shown;
     auto* out = std::cout.rdbuf(&shown);
     std::cout.clear();
     int status = dialogue();
-    // what the dialogue left unread goes, so the next input starts afresh
-    while (take() >= 0) {
-    }
     std::cout.rdbuf(out);
     if (status != 0)
         std::abort();

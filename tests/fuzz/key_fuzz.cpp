@@ -42,21 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int k = key_length(peek, utf8);
     check(n == 0 ? k == 0 : k >= 1);
     check(k <= longest_key && k <= n);
-    // no line end, Esc or other control byte is ever inside another key
+    if (k == 0)
+        return 0;
+    // no line end and no Esc that starts another key is ever inside a key
     for (int i = 1; i < k; ++i)
-        check(in[i] >= 0x20 && in[i] != 0x7F);
-    if (k > 1 && in[0] != 0x1B) {
-        // one UTF-8 character: a lead byte and its continuation bytes
-        check(utf8 && in[0] >= 0xC2 && in[0] <= 0xF4);
-        int more = in[0] >= 0xF0 ? 3 : in[0] >= 0xE0 ? 2 : 1;
-        check(k <= 1 + more);
-        for (int i = 1; i < k; ++i)
-            check(in[i] >= 0x80 && in[i] <= 0xBF);
-    }
-    if (k > 1 && in[0] == 0x1B) {
-        // an escape sequence is all ASCII
+        check(in[i] != '\n' && in[i] != '\r' && in[i] != 0x1B);
+    // a key that does not start with Esc is one byte or one UTF-8
+    // character; with Esc first, what follows the Esc is ASCII or, for Alt
+    // with a letter, one character
+    int at = in[0] == 0x1B && k > 1 && in[1] >= 0x80 ? 1 : 0;
+    bool sequence = in[0] == 0x1B && at == 0;
+    if (sequence) {
         for (int i = 1; i < k; ++i)
             check(in[i] < 0x80);
+    } else if (k > at + 1) {
+        check(utf8 && in[at] >= 0xC2 && in[at] <= 0xF4);
+        int more = in[at] >= 0xF0 ? 3 : in[at] >= 0xE0 ? 2 : 1;
+        check(k <= at + 1 + more);
+        for (int i = at + 1; i < k; ++i)
+            check(in[i] >= 0x80 && in[i] <= 0xBF);
     }
     return 0;
 }
