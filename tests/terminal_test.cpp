@@ -258,19 +258,20 @@ TEST_F(on_terminal, waits_for_a_non_blocking_terminal)
 {
     t = start_with(xterm, {}, nullptr, true);
     ASSERT_NE(expect(t, crlf(ask_choice)), std::string::npos);
-    // typed while nobody reads the screen, which then fills up; a cycle at
-    // a time, so that the terminal's own input queue never overflows
-    for (int i = 0; i < 300; ++i) {
+    // the screen stopped (Ctrl-S) while cycles are typed: the program's
+    // writes find the terminal full until Ctrl-Q
+    type(t, "\x13");
+    for (int i = 0; i < 40; ++i) {
         type(t, "1\n5\n5\nk");
-        usleep(2000);
+        usleep(5000);
     }
-    type(t, "4\n");
+    type(t, "\x11" "4\n");
     std::size_t at = expect(t, crlf(goodbye) + prompt, 0, 20000);
     ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
     std::size_t rejected = 0;
     for (std::size_t p = 0; (p = t.seen.find(crlf(bad_interval), p)) != std::string::npos; ++p)
         ++rejected;
-    EXPECT_EQ(rejected, 300u);
+    EXPECT_EQ(rejected, 40u);
     type(t, "k");
     ends(false, 0);
 }
@@ -385,8 +386,8 @@ TEST_P(shell_job, stopped_at_the_pause_ends_from_the_shell)
     at = expect(t, "Stopped", at);
     ASSERT_NE(at, std::string::npos) << t.seen;
     at = expect(t, "$ ", at);
-    // one command a line, each given time to act; bash sees a job's end
-    // late at its prompt, but jobs asks
+    // one command a line, each given time to act; bash may see a job's end
+    // only when it starts another program
     std::string lines = std::string(GetParam().command) + "\n";
     for (std::size_t from = 0, end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
         type(t, lines.substr(from, end - from + 1));
@@ -394,7 +395,7 @@ TEST_P(shell_job, stopped_at_the_pause_ends_from_the_shell)
     }
     std::size_t told = std::string::npos;
     for (int i = 0; i < 20 && told == std::string::npos; ++i) {
-        type(t, "jobs\n");
+        type(t, "/bin/true\n");
         told = expect(t, GetParam().word, at, 300);
     }
     ASSERT_NE(told, std::string::npos) << t.seen;
