@@ -7,6 +7,7 @@
 //   docs/convergence.png  the error per pass, drawn by gnuplot
 // Usage: convergence [source folder]
 
+#include "markers.h"
 #include "capture.h"
 #include "roots/roots.h"
 
@@ -76,20 +77,6 @@ std::map<int, float> passes(void (*run)(float, float, float))
     return by_pass;
 }
 
-void replace_between(const std::string& path, const std::string& from, const std::string& to,
-                     const std::string& text)
-{
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string s = all.str();
-    std::size_t a = s.find(from);
-    std::size_t b = s.find(to, a);
-    if (a == std::string::npos || b == std::string::npos)
-        return;
-    s.replace(a + from.size(), b - a - from.size(), "\n" + text);
-    std::ofstream(path) << s;
-}
 
 } // namespace
 

@@ -17,6 +17,7 @@
 //                README.md and README.ru.md (in the sources: only from a
 //                full run; a folder after it gets them instead)
 
+#include "markers.h"
 #include "roots/roots.h"
 #include "sources.h"
 
@@ -581,21 +582,6 @@ struct task {
     u64 from, to; // indices, every stride-th from from
 };
 
-void replace_between(const std::string& path, const std::string& from, const std::string& to, const std::string& text)
-{
-    std::ifstream in(path);
-    if (!in)
-        return;
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string s = all.str();
-    std::size_t a = s.find(from);
-    std::size_t b = s.find(to, a);
-    if (a == std::string::npos || b == std::string::npos)
-        return;
-    s.replace(a + from.size(), b - a - from.size(), "\n" + text);
-    std::ofstream(path) << s;
-}
 
 std::string ulps_text(const figures& f)
 {

@@ -9,9 +9,10 @@
 // Whether the texts go out in UTF-8, so that keys are read as UTF-8 too.
 bool utf8_texts();
 
-// Waits until fd takes more output: a terminal left non-blocking by
-// another program says "not now" (EAGAIN) while it is stopped (Ctrl-S).
-void wait_writable(int fd);
+// Writes all n bytes of s to fd. A terminal left non-blocking by another
+// program, which says "not now" (EAGAIN) while it is stopped (Ctrl-S), is
+// waited on. Returns 0, or the error that stopped the writing.
+int write_all(int fd, const char* s, std::size_t n);
 
 // Writes a fixed text (code page 1251) to standard error, converted as
 // show converts it, without going through cout.

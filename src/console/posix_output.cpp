@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <poll.h>
 #include <streambuf>
 #include <unistd.h>
 
@@ -57,20 +56,9 @@ private:
 
     void send()
     {
-        const char* p = pbase();
-        while (p < pptr()) {
-            ssize_t k = write(STDOUT_FILENO, p, static_cast<std::size_t>(pptr() - p));
-            if (k < 0 && errno == EINTR)
-                continue;
-            // a terminal left non-blocking, and full for now (Ctrl-S)
-            if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                wait_writable(STDOUT_FILENO);
-                continue;
-            }
-            if (k <= 0)
-                fail(k < 0 ? errno : ENOSPC);
-            p += k;
-        }
+        int err = write_all(STDOUT_FILENO, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        if (err != 0)
+            fail(err);
         setp(area, area + sizeof area);
     }
 };

@@ -123,28 +123,29 @@ void show(const char* text, char (&buf)[bufsize])
 void show_error(const char* text)
 {
     char buf[bufsize];
-    convert(text, buf, [](const char* s, std::size_t n) {
-        while (n > 0) {
-            ssize_t k = write(STDERR_FILENO, s, n);
-            if (k < 0 && errno == EINTR)
-                continue;
-            if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                wait_writable(STDERR_FILENO);
-                continue;
-            }
-            if (k <= 0)
-                return;
-            s += k;
-            n -= static_cast<std::size_t>(k);
-        }
-    });
+    convert(text, buf, [](const char* s, std::size_t n) { write_all(STDERR_FILENO, s, n); });
 }
 
-void wait_writable(int fd)
+int write_all(int fd, const char* s, std::size_t n)
 {
-    pollfd p = {fd, POLLOUT, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    while (n > 0) {
+        ssize_t k = write(fd, s, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p = {fd, POLLOUT, 0};
+            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+            }
+            continue;
+        }
+        if (k < 0)
+            return errno;
+        if (k == 0)
+            return ENOSPC;
+        s += k;
+        n -= static_cast<std::size_t>(k);
     }
+    return 0;
 }
 
 bool utf8_texts()
