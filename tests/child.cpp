@@ -26,16 +26,7 @@ outcome run(const std::vector<std::string>& args, const std::string* typed,
             close(fd);
         if (!typed)
             close(0);
-        std::vector<char*> envp;
-        for (const auto& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        exec_argv(args, env);
     }
     close(in[0]);
     close(out[1]);
@@ -101,6 +92,20 @@ outcome run(const std::vector<std::string>& args, const std::string* typed,
 }
 
 } // namespace
+
+[[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    std::vector<char*> envp;
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
 
 outcome run_piped(const std::string& typed, const std::vector<std::string>& env, int timeout_ms)
 {

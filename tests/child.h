@@ -23,6 +23,10 @@ outcome run_piped(const std::string& typed,
 outcome run_closed(const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
                    int timeout_ms = 10000);
 
+// In a child process: runs args (args[0] a full path) with exactly the
+// environment env, or ends the child with status 127.
+[[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env);
+
 // Any other command, argv[0] a full path, with the same pipes and bounds.
 outcome run_command(const std::vector<std::string>& argv, const std::string& typed,
                     const std::vector<std::string>& env, int timeout_ms);

@@ -1,5 +1,7 @@
 #include "pty.h"
 
+#include "child.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -34,20 +36,6 @@ bool pump(terminal& t, int ms)
         return false;
     t.seen.append(chunk, static_cast<std::size_t>(k));
     return true;
-}
-
-[[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env)
-{
-    std::vector<char*> envp;
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
 }
 
 [[noreturn]] void exec_program(const std::vector<std::string>& env)
@@ -131,18 +119,10 @@ terminal start_command(const std::vector<std::string>& argv, const std::vector<s
 
 terminal start_shell(const std::vector<std::string>& env)
 {
-    std::string name;
-    terminal t = open_terminal(name);
-    pid_t pid = fork();
-    if (pid == 0) {
-        take_terminal(t, name);
-        std::vector<std::string> all = env;
-        all.push_back("PS1=$ ");
-        all.push_back("PATH=/usr/bin:/bin");
-        exec_argv({"/bin/bash", "--norc", "--noprofile", "-i"}, all);
-    }
-    t.pid = pid;
-    return t;
+    std::vector<std::string> all = env;
+    all.push_back("PS1=$ ");
+    all.push_back("PATH=/usr/bin:/bin");
+    return start_command({"/bin/bash", "--norc", "--noprofile", "-i"}, all);
 }
 
 terminal start_job(const std::vector<std::string>& env)
