@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <poll.h>
 #include <streambuf>
 #include <unistd.h>
 
@@ -72,6 +73,28 @@ union holder {
 };
 
 } // namespace
+
+int write_all(int fd, const char* s, std::size_t n)
+{
+    while (n > 0) {
+        ssize_t k = write(fd, s, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p = {fd, POLLOUT, 0};
+            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+            }
+            continue;
+        }
+        if (k < 0)
+            return errno;
+        if (k == 0)
+            return ENOSPC;
+        s += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return 0;
+}
 
 void open_console()
 {

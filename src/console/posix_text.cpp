@@ -9,7 +9,6 @@
 #include <iconv.h>
 #include <iostream>
 #include <langinfo.h>
-#include <poll.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -124,28 +123,6 @@ void show_error(const char* text)
 {
     char buf[bufsize];
     convert(text, buf, [](const char* s, std::size_t n) { write_all(STDERR_FILENO, s, n); });
-}
-
-int write_all(int fd, const char* s, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t k = write(fd, s, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p = {fd, POLLOUT, 0};
-            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-            }
-            continue;
-        }
-        if (k < 0)
-            return errno;
-        if (k == 0)
-            return ENOSPC;
-        s += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return 0;
 }
 
 bool utf8_texts()
