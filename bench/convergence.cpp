@@ -8,7 +8,6 @@
 // Usage: convergence [source folder]
 
 #include "markers.h"
-#include "capture.h"
 #include "roots/roots.h"
 
 #include <cmath>
@@ -20,17 +19,6 @@
 #include <string>
 
 namespace {
-
-struct method_info {
-    const char* name;
-    void (*run)(float, float, float);
-};
-
-const method_info methods[] = {
-    {"dichotomy", dichotomy},
-    {"simple iteration", iteration},
-    {"Newton", newton},
-};
 
 const double root = std::log(1 + std::sqrt(2.0));
 
@@ -46,7 +34,7 @@ std::string table()
     std::ostringstream t;
     t << "| epsil |";
     for (const auto& m : methods)
-        t << ' ' << m.name << ": x | error | N |";
+        t << ' ' << m.title << ": x | error | N |";
     t << "\n|---|";
     for (int i = 0; i < 3; ++i)
         t << "---|---|---|";
@@ -55,7 +43,7 @@ std::string table()
         float epsil = static_cast<float>(std::pow(10.0, -k));
         t << "| 1e-" << k << " |";
         for (const auto& m : methods) {
-            solved_line r = run_method(m.run, 0, 1, epsil);
+            reached r = solve(m.m, 0, 1, epsil);
             t << ' ' << num(r.x, 9) << " | " << num(std::fabs(r.x - root), 3) << " | " << r.n << " |";
         }
         t << '\n';
@@ -63,20 +51,13 @@ std::string table()
     return t.str();
 }
 
-// The approximation after each pass: a method stops after N passes for
-// every accuracy between its N-th and its (N-1)-th step, so a fine sweep
-// of accuracies shows every pass's value through the routines themselves.
-std::map<int, float> passes(void (*run)(float, float, float))
+// The approximation after each pass, down to an accuracy of 1e-9.
+std::map<int, float> passes(method m)
 {
     std::map<int, float> by_pass;
-    for (int i = 0; i <= 3000; ++i) {
-        float epsil = static_cast<float>(std::pow(10.0, 1 - 10.0 * i / 3000));
-        solved_line r = run_method(run, 0, 1, epsil);
-        by_pass.emplace(r.n, r.x);
-    }
+    solve(m, 0, 1, 1e-9f, [&](const pass& p) { by_pass.emplace(p.n, p.x); });
     return by_pass;
 }
-
 
 } // namespace
 
@@ -95,8 +76,8 @@ int main(int argc, char** argv)
     {
         std::ofstream d(data);
         for (const auto& m : methods) {
-            d << "# " << m.name << '\n';
-            for (auto [n, x] : passes(m.run))
+            d << "# " << m.title << '\n';
+            for (auto [n, x] : passes(m.m))
                 d << n << ' ' << std::max(std::fabs(x - root), 1e-12) << '\n';
             d << "\n\n";
         }

@@ -1,10 +1,13 @@
 // The equation and one whole solve by each method, with the passes it
-// takes beside the time. The result line goes to a stream that drops it.
+// takes beside the time: the routine as the dialogue calls it (the result
+// line goes to a stream that drops it), the passes alone, and the passes
+// with a watcher that looks at each.
 
-#include "capture.h"
 #include "roots/roots.h"
 
 #include <benchmark/benchmark.h>
+
+#include <iostream>
 
 namespace {
 
@@ -25,23 +28,67 @@ void bm_func(benchmark::State& state)
 }
 BENCHMARK(bm_func);
 
-template <void (*method)(float, float, float)>
+float epsil_of(const benchmark::State& state)
+{
+    return static_cast<float>(1.0 / static_cast<double>(state.range(1)));
+}
+
+method method_at(const benchmark::State& state)
+{
+    return methods[state.range(0)].m;
+}
+
+void counters(benchmark::State& state)
+{
+    state.counters["passes"] = solve(method_at(state), 0, 1, epsil_of(state)).n;
+    state.counters["epsil"] = epsil_of(state);
+    state.SetLabel(info(method_at(state)).name);
+}
+
 void bm_solve(benchmark::State& state)
 {
-    const float epsil = static_cast<float>(1.0 / static_cast<double>(state.range(0)));
-    int passes = run_method(method, 0, 1, epsil).n;
+    method m = method_at(state);
+    float epsil = epsil_of(state);
     sink drop;
     auto* old = std::cout.rdbuf(&drop);
     for (auto _ : state)
-        method(0, 1, epsil);
+        report(m, 0, 1, epsil);
     std::cout.rdbuf(old);
-    state.counters["passes"] = passes;
-    state.counters["epsil"] = epsil;
+    counters(state);
 }
 
-BENCHMARK(bm_solve<dichotomy>)->Name("dichotomy")->Arg(100)->Arg(10000)->Arg(1000000);
-BENCHMARK(bm_solve<iteration>)->Name("iteration")->Arg(100)->Arg(10000)->Arg(1000000);
-BENCHMARK(bm_solve<newton>)->Name("newton")->Arg(100)->Arg(10000)->Arg(1000000);
+void bm_passes(benchmark::State& state)
+{
+    method m = method_at(state);
+    float epsil = epsil_of(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solve(m, 0, 1, epsil));
+    counters(state);
+}
+
+void bm_watched(benchmark::State& state)
+{
+    method m = method_at(state);
+    float epsil = epsil_of(state);
+    for (auto _ : state) {
+        float last = 0;
+        benchmark::DoNotOptimize(solve(m, 0, 1, epsil, [&](const pass& p) { last = p.d; }));
+        benchmark::DoNotOptimize(last);
+    }
+    counters(state);
+}
+
+void accuracies(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"method", "1/epsil"});
+    for (int k = 0; k < 3; ++k)
+        for (long e : {100, 10000, 1000000})
+            b->Args({k, e});
+}
+
+BENCHMARK(bm_solve)->Name("routine")->Apply(accuracies);
+BENCHMARK(bm_passes)->Name("passes")->Apply(accuracies);
+BENCHMARK(bm_watched)->Name("watched")->Apply(accuracies);
 
 } // namespace
 

@@ -206,11 +206,9 @@ ld bound_dichotomy(ld width)
 
 // ---- what is run -----------------------------------------------------------
 
-enum class method { dichotomy, iteration, newton };
-
 const char* method_name(method m)
 {
-    return m == method::dichotomy ? "dichotomy" : m == method::iteration ? "iteration" : "newton";
+    return info(m).name;
 }
 
 // One set of cases: the inputs by index.
@@ -306,20 +304,9 @@ float epsil_at(std::size_t j)
     return epsils[j];
 }
 
-float start_of(method m, float lim1, float lim2)
-{
-    // as the routines compute them
-    if (m == method::iteration)
-        return static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2);
-    return func(lim1);
-}
-
 reached run(const input_set& s, float lim1, float lim2, float epsil)
 {
-    if (s.m == method::dichotomy)
-        return dichotomy_passes(lim1, lim2, epsil);
-    float x0 = s.start ? lim1 : start_of(s.m, lim1, lim2);
-    return s.m == method::iteration ? iteration_passes(x0, epsil) : newton_passes(x0, epsil);
+    return s.start ? run(s.m, origin{lim1, lim2}, epsil) : solve(s.m, lim1, lim2, epsil);
 }
 
 std::string fixed(double v, int digits)
@@ -517,12 +504,7 @@ printed print_of(const input_set& s, float lim1, float lim2, float epsil)
 {
     std::ostringstream caught;
     auto* old = std::cout.rdbuf(caught.rdbuf());
-    if (s.m == method::dichotomy)
-        dichotomy(lim1, lim2, epsil);
-    else if (s.m == method::iteration)
-        iteration(lim1, lim2, epsil);
-    else
-        newton(lim1, lim2, epsil);
+    report(s.m, lim1, lim2, epsil);
     std::cout.rdbuf(old);
     std::string out = caught.str();
     printed p;

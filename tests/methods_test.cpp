@@ -1,5 +1,5 @@
-// The equation and the three methods, called directly, with the result
-// line caught from cout.
+// The equation and the three methods, called directly: what their passes
+// reach, and what their routines print of it.
 
 #include "roots/roots.h"
 
@@ -7,35 +7,21 @@
 
 #include <cmath>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 namespace {
 
-struct line {
-    std::string x, fx;
-    int n = 0;
-};
-
-// Runs a method and reads back the three values of its result line.
-line solve(void (*method)(float, float, float), float lim1, float lim2, float epsil)
+// A value as the result line writes it: the stream's default format.
+std::string shown(float v)
 {
-    std::ostringstream caught;
-    auto* old = std::cout.rdbuf(caught.rdbuf());
-    method(lim1, lim2, epsil);
-    std::cout.rdbuf(old);
-    std::smatch m;
-    std::string s = caught.str();
-    static const std::regex form("^\n[^=]+= ([^\t]+)\t[^=]+= ([^\t]+)\tN = ([0-9]+)\n\n\n$");
-    EXPECT_TRUE(std::regex_match(s, m, form)) << s;
-    if (m.empty())
-        return {};
-    return {m[1], m[2], std::stoi(m[3])};
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 struct method_case {
     const char* name;
-    void (*method)(float, float, float);
+    method m;
     float lim1, lim2, epsil;
     const char* x;
     const char* fx;
@@ -44,39 +30,64 @@ struct method_case {
 
 void PrintTo(const method_case& c, std::ostream* os)
 {
-    *os << c.name << "(" << c.lim1 << ", " << c.lim2 << ", " << c.epsil << ")";
+    *os << info(c.m).name << "(" << c.lim1 << ", " << c.lim2 << ", " << c.epsil << ")";
 }
 
 class methods : public ::testing::TestWithParam<method_case> {};
 
-TEST_P(methods, print_the_argument_value_and_passes)
+// What the passes reach from the interval, as the result line shows it.
+TEST_P(methods, reach_the_argument_value_and_passes)
 {
     const auto& c = GetParam();
-    line got = solve(c.method, c.lim1, c.lim2, c.epsil);
-    EXPECT_EQ(got.x, c.x);
-    EXPECT_EQ(got.fx, c.fx);
-    EXPECT_EQ(got.n, c.n);
+    reached r = solve(c.m, c.lim1, c.lim2, c.epsil);
+    EXPECT_EQ(shown(r.x), c.x);
+    EXPECT_EQ(shown(func(r.x)), c.fx);
+    EXPECT_EQ(r.n, c.n);
+}
+
+std::string printed(void (*routine)(float, float, float), float lim1, float lim2, float epsil)
+{
+    std::ostringstream caught;
+    auto* old = std::cout.rdbuf(caught.rdbuf());
+    routine(lim1, lim2, epsil);
+    std::cout.rdbuf(old);
+    return caught.str();
+}
+
+// Each routine prints the result line of its own method's passes, and
+// nothing else when the test was met.
+TEST_P(methods, are_printed_by_the_routine_of_their_method)
+{
+    const auto& c = GetParam();
+    void (*routine)(float, float, float) = c.m == method::dichotomy ? dichotomy : c.m == method::iteration ? iteration : newton;
+    reached r = solve(c.m, c.lim1, c.lim2, c.epsil);
+    ASSERT_EQ(r.how, stop::met);
+    std::ostringstream caught;
+    auto* old = std::cout.rdbuf(caught.rdbuf());
+    show_result(r.x, func(r.x), r.n);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(printed(routine, c.lim1, c.lim2, c.epsil), caught.str());
 }
 
 const method_case cases[] = {
     // the worked example: width 1/128 is the first not above 0.01
-    {"dichotomy_0_1", dichotomy, 0, 1, 0.01f, "0.882812", "0.00407183", 7},
+    {"dichotomy_0_1", method::dichotomy, 0, 1, 0.01f, "0.882812", "0.00407183", 7},
     // a coarse accuracy: one pass, the first midpoint
-    {"dichotomy_coarse", dichotomy, 0, 1, 1, "0.5", "-0.957809", 1},
+    {"dichotomy_coarse", method::dichotomy, 0, 1, 1, "0.5", "-0.957809", 1},
     // no root inside: the left end climbs to just below 0.5 (63/128)
-    {"dichotomy_no_root", dichotomy, 0, 0.5f, 0.01f, "0.492188", "-0.975397", 6},
+    {"dichotomy_no_root", method::dichotomy, 0, 0.5f, 0.01f, "0.492188", "-0.975397", 6},
     // the ends reversed are used as they stand
-    {"dichotomy_reversed", dichotomy, 0.9f, 0.1f, 0.01f, "0.88125", "-0.000349581", 7},
-    {"dichotomy_fine", dichotomy, 0, 1, 1e-6f, "0.881373", "-4.47035e-07", 20},
-    {"iteration_0_1", iteration, 0, 1, 0.01f, "0.881936", "0.0015913", 5},
-    {"iteration_fine", iteration, 0.99f, 1, 1e-6f, "0.881374", "1.19209e-07", 9},
+    {"dichotomy_reversed", method::dichotomy, 0.9f, 0.1f, 0.01f, "0.88125", "-0.000349581", 7},
+    {"dichotomy_fine", method::dichotomy, 0, 1, 1e-6f, "0.881373", "-4.47035e-07", 20},
+    {"iteration_0_1", method::iteration, 0, 1, 0.01f, "0.881936", "0.0015913", 5},
+    {"iteration_fine", method::iteration, 0.99f, 1, 1e-6f, "0.881374", "1.19209e-07", 9},
     // the first application of phi already meets the accuracy
-    {"iteration_coarse", iteration, 0.5f, 1, 10, "1.39938", "1.80596", 1},
-    {"newton_0_1", newton, 0, 1, 0.01f, "0.881374", "8.9407e-08", 5},
+    {"iteration_coarse", method::iteration, 0.5f, 1, 10, "1.39938", "1.80596", 1},
+    {"newton_0_1", method::newton, 0, 1, 0.01f, "0.881374", "8.9407e-08", 5},
     // lim2 plays no part: the same line as above
-    {"newton_other_lim2", newton, 0, 0.3f, 0.01f, "0.881374", "8.9407e-08", 5},
-    {"newton_reversed", newton, 0.9f, 0.1f, 0.01f, "0.881382", "2.47061e-05", 3},
-    {"newton_coarse", newton, 0, 1, 10, "-0.77017", "-3.6972", 1},
+    {"newton_other_lim2", method::newton, 0, 0.3f, 0.01f, "0.881374", "8.9407e-08", 5},
+    {"newton_reversed", method::newton, 0.9f, 0.1f, 0.01f, "0.881382", "2.47061e-05", 3},
+    {"newton_coarse", method::newton, 0, 1, 10, "-0.77017", "-3.6972", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(table, methods, ::testing::ValuesIn(cases),

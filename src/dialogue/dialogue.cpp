@@ -202,7 +202,8 @@ int dialogue()
         cout << endl << endl;
         if (!typed)
             break;
-        if (choice < 1 || choice > 3) {
+        const method_info* m = method_of(choice);
+        if (!m) {
             show(farewell.data(), buf);
             cout << endl << endl << endl;
             wait_key();
@@ -220,12 +221,7 @@ int dialogue()
                 cout << endl << endl;
                 break;
             }
-            if (choice == 1)
-                dichotomy(lim1, lim2, epsil);
-            else if (choice == 2)
-                iteration(lim1, lim2, epsil);
-            else
-                newton(lim1, lim2, epsil);
+            report(m->m, lim1, lim2, epsil);
         }
         wait_key();
     }

@@ -1,10 +1,6 @@
-#include "roots/roots.h"
-
-#include "console/console.h"
-#include "roots/texts.h"
+#include "roots/passes.h"
 
 #include <cmath>
-#include <iostream>
 
 float fexp(float x)
 {
@@ -30,20 +26,24 @@ double dfunc(float x)
     return static_cast<double>(e2) + e1;
 }
 
-void show_result(float x, float fx, int n)
+// e^x - e^(-x) = 2 is e^x = 2 + e^(-x), so the root is the fixed point of
+//   phi(x) = ln(2 + e^(-x)),   phi'(x) = -1 / (2e^x + 1).
+// Whatever the start, phi(x) > ln 2, so every approximation after the first
+// lies in [ln 2, oo), where |phi'(x)| <= 1/(2*2 + 1) = 1/5: there phi
+// shrinks every distance at least fivefold (about 0.17 near the root, where
+// e^x = 1 + sqrt 2), and the sequence converges to the one root from any
+// start, the whole range of starts -2 to e - 1/e - 2 included.
+float phi(float x)
 {
-    char buf[bufsize];
-    show(arg_label.data(), buf);
-    std::cout << x;
-    show(func_label.data(), buf);
-    std::cout << fx;
-    show(n_label.data(), buf);
-    std::cout << n << std::endl << std::endl << std::endl;
+    float e2 = fexp(-x);
+    return static_cast<float>(std::log(2.0 + e2));
 }
 
-void show_limit()
+float newton_step(float x)
 {
-    char buf[bufsize];
-    show(limit_note.data(), buf);
-    std::cout << std::endl << std::endl;
+    float e1 = fexp(x);
+    float e2 = fexp(-x);
+    double num = static_cast<double>(e1) - e2 - 2;
+    double den = dfunc(x);
+    return static_cast<float>(x - num / den);
 }
