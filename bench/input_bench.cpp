@@ -4,13 +4,12 @@
 // plain session, and fails when the long input costs more than a small
 // constant over the plain one or the dialogue does not go on after it.
 
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include "child.h"
+
+#include <cstdint>
 #include <iostream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -24,74 +23,25 @@ struct run_stats {
 };
 
 // Runs the program with head, then `bytes` of the repeated filler, then
-// tail typed in; its output is searched for the result line.
+// tail typed in; its output is searched for the result line. A run that
+// hangs is ended by the runner's timeout and counts as not solved.
 run_stats run(const std::string& head, const std::string& filler, std::size_t bytes, const std::string& tail)
 {
-    int in[2], out[2];
-    if (pipe(in) || pipe(out))
-        return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        execl(ROOTS_BIN, ROOTS_BIN, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    // the screen is read by a child of its own, so that neither pipe stalls
-    int found[2];
-    if (pipe(found))
-        return {};
-    pid_t reader = fork();
-    if (reader == 0) {
-        close(in[1]);
-        close(found[0]);
-        std::string seen;
-        char chunk[4096];
-        ssize_t k;
-        while ((k = read(out[0], chunk, sizeof chunk)) > 0)
-            seen.append(chunk, static_cast<std::size_t>(k));
-        char yes = seen.find("N = 7") != std::string::npos ? 'y' : 'n';
-        ssize_t w = write(found[1], &yes, 1);
-        _exit(w == 1 ? 0 : 1);
-    }
-    close(out[0]);
-    close(found[1]);
-    auto send = [&](const char* p, std::size_t n) {
-        while (n > 0) {
-            ssize_t k = write(in[1], p, n);
-            if (k <= 0)
-                return;
-            p += k;
-            n -= static_cast<std::size_t>(k);
-        }
-    };
-    send(head.data(), head.size());
-    std::string block;
-    while (bytes > 0 && block.size() < (1 << 16))
-        block += filler;
-    for (std::size_t left = bytes; left > 0;) {
-        std::size_t k = left < block.size() ? left : block.size();
-        send(block.data(), k);
-        left -= k;
-    }
-    send(tail.data(), tail.size());
-    close(in[1]);
-    run_stats r;
-    int st = 0;
-    rusage ru{};
-    wait4(pid, &st, 0, &ru);
-    r.peak_kib = ru.ru_maxrss;
-    char yes = 'n';
-    if (read(found[0], &yes, 1) != 1)
-        yes = 'n';
-    close(found[0]);
-    waitpid(reader, nullptr, 0);
-    r.solved = yes == 'y' && WIFEXITED(st) && WEXITSTATUS(st) == 0;
-    return r;
+    std::string typed = head;
+    typed.reserve(head.size() + bytes + tail.size());
+    while (typed.size() < head.size() + bytes)
+        typed += filler;
+    typed.resize(head.size() + bytes);
+    typed += tail;
+    // The child is forked from this process: the pages of the typed text
+    // must not go with it, or they would count in its peak memory.
+    auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto from = (reinterpret_cast<std::uintptr_t>(typed.data()) + page - 1) / page * page;
+    auto to = (reinterpret_cast<std::uintptr_t>(typed.data()) + typed.size()) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTFORK);
+    outcome o = run_piped(typed, {"LC_ALL=C.UTF-8"}, 300000);
+    return {o.peak_kib, o.status == 0 && o.out.find("N = 7") != std::string::npos};
 }
 
 } // namespace

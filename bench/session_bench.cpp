@@ -1,19 +1,17 @@
-// A whole session through a pipe: 10 000 cycles typed in, the screen sent
-// to /dev/null. Reports the time per cycle, the peak memory, and the
+// A whole session through a pipe: 10 000 cycles typed in, the screen
+// read back by the tests' runner. Reports the time per cycle, the peak memory, and the
 // write calls per cycle against the flushes the dialogue asks for.
 // Exits 1 when the program writes more often than it flushes.
+
+#include "child.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -37,79 +35,61 @@ std::string script()
     return s + "4\n";
 }
 
-struct run_stats {
-    double seconds = 0;
-    long peak_kib = 0;
-    int status = -1;
-};
-
-// Runs argv with the script on a pipe and the output to /dev/null.
-run_stats run(const std::vector<std::string>& args, const std::string& typed)
+// strace as a full path, from PATH; empty when there is none.
+std::string strace_path()
 {
-    int in[2];
-    if (pipe(in))
-        return {};
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        close(in[0]);
-        close(in[1]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t from = 0; from <= dirs.size();) {
+        std::size_t to = dirs.find(':', from);
+        if (to == std::string::npos)
+            to = dirs.size();
+        std::string f = dirs.substr(from, to - from) + "/strace";
+        if (access(f.c_str(), X_OK) == 0)
+            return f;
+        from = to + 1;
     }
-    close(in[0]);
-    std::size_t done = 0;
-    while (done < typed.size()) {
-        ssize_t k = write(in[1], typed.data() + done, typed.size() - done);
-        if (k <= 0)
-            break;
-        done += static_cast<std::size_t>(k);
-    }
-    close(in[1]);
-    run_stats r;
-    int st = 0;
-    rusage ru{};
-    wait4(pid, &st, 0, &ru);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.peak_kib = ru.ru_maxrss;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return {};
 }
+
+// Every run is bounded: a hang ends the benchmark instead of the CI run.
+constexpr int timeout_ms = 120000;
 
 } // namespace
 
 int main()
 {
     const std::string typed = script();
-    run_stats plain = run({ROOTS_BIN}, typed);
+    auto t0 = std::chrono::steady_clock::now();
+    outcome plain = run_piped(typed, {"LC_ALL=C.UTF-8"}, timeout_ms);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (plain.status != 0) {
-        std::cerr << "the session did not end with status 0\n";
+        std::cerr << "the session did not end with status 0" << (plain.timed_out ? " (timed out)" : "") << "\n";
         return 1;
     }
     std::cout << "cycles              " << cycles << "\n"
-              << "time per cycle      " << plain.seconds / cycles * 1e6 << " us\n"
+              << "time per cycle      " << seconds / cycles * 1e6 << " us\n"
               << "peak memory         " << plain.peak_kib << " KiB\n";
 
     // The write calls, counted by strace.
+    std::string strace = strace_path();
     char log[] = "/tmp/roots-writes-XXXXXX";
     int fd = mkstemp(log);
     if (fd < 0)
         return 1;
     close(fd);
-    run_stats traced = run({"strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", log, ROOTS_BIN}, typed);
-    std::ifstream lines(log);
     long writes = 0;
-    for (std::string line; std::getline(lines, line);)
-        writes += line.rfind("write(1,", 0) == 0;
+    if (!strace.empty()) {
+        outcome traced = run_command({strace, "-qq", "-e", "trace=write", "-e", "signal=none", "-o", log, ROOTS_BIN},
+                                     typed, {"LC_ALL=C.UTF-8"}, timeout_ms);
+        std::ifstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            writes += line.rfind("write(1,", 0) == 0;
+        if (traced.status != 0)
+            writes = 0;
+    }
     std::remove(log);
-    if (traced.status != 0 || writes == 0) {
+    if (writes == 0) {
         std::cout << "write calls         not counted (strace is missing)\n";
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +86,9 @@ outcome run(const std::vector<std::string>& args, const std::string* typed,
         if (fd >= 0)
             close(fd);
     int st = 0;
-    waitpid(pid, &st, 0);
+    rusage ru{};
+    if (wait4(pid, &st, 0, &ru) == pid)
+        res.peak_kib = ru.ru_maxrss;
     if (WIFEXITED(st))
         res.status = WEXITSTATUS(st);
     return res;

@@ -12,6 +12,7 @@ struct outcome {
     std::string err;  // everything written to standard error
     int status = -1;  // exit status, or -1 when it did not exit normally
     bool timed_out = false;
+    long peak_kib = -1; // the child's peak resident memory
 };
 
 // env holds NAME=value pairs; the child gets these and nothing else.
