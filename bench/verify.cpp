@@ -866,13 +866,17 @@ std::string record_text(const outcome& res, const options& o)
     doc << "\nAn interval holds the root when it lies strictly between its ends. The computed signs of func\n"
            "at the ends say otherwise for an interval that holds the root while func rounds to the same\n"
            "sign at both ends, or that does not hold it while they differ; the first of them:\n\n";
+    bool none = true;
     for (std::size_t s = 0; s < res.all.size(); ++s)
         for (u64 i : res.got[s][0].misled) {
+            none = false;
             float lim1, lim2;
             res.all[s].at(i, lim1, lim2);
             doc << "- " << res.all[s].name << ": [" << std::setprecision(9) << lim1 << ", " << lim2 << "] ("
                 << bits(lim1) << ", " << bits(lim2) << "), func " << func(lim1) << " and " << func(lim2) << '\n';
         }
+    if (none)
+        doc << "- none\n";
     doc << "\nEach at the accuracies ";
     for (std::size_t j = 0; j < n_epsil; ++j)
         doc << (j ? ", " : "") << epsil_texts[j];
