@@ -754,7 +754,7 @@ std::string ulps_text(const figures& f, method m)
         return "—";
     if (f.worst_ulps >= (std::int64_t{1} << 40))
         return "NaN";
-    return (m == method::dichotomy ? ">= " : "") + std::to_string(f.worst_ulps);
+    return (m == method::dichotomy ? "≥ " : "") + std::to_string(f.worst_ulps);
 }
 
 std::string bound_text(method m, float epsil, const figures& f)
@@ -906,7 +906,7 @@ std::string record_text(const outcome& res, const options& o)
            "that the proof below gives for a run that met its test, computed exactly. Dichotomy's errors\n"
            "and ulps are over the intervals the proof covers, those whose computed end signs differ; the\n"
            "others count only for passes and stops. Its worst ulps are over the intervals run, so the\n"
-           "worst over every interval is at least that (\">=\"), and within the bound. A repeated value of\n"
+           "worst over every interval is at least that (\"≥\"), and within the bound. A repeated value of\n"
            "dichotomy is a midpoint that rounded onto an end of its interval.\n\n"
         << full_table(res) << "\n## The bounds\n\n"
         << proofs << "\n## Timing\n\n"
@@ -925,7 +925,7 @@ void write_brief(const outcome& res, const std::string& top)
                      "Newton: N worst / median | ulps | runs not meeting the test |\n"
                      + rule + brief
                      + "\nN: passes, worst and median; ulps: the worst distance from the correctly rounded root "
-                       "(for dichotomy on the intervals with a root whose computed end signs differ; \">=\": over "
+                       "(for dichotomy on the intervals whose computed end signs differ; ≥: over "
                        "the intervals run, so at least that over every interval). "
                      + (clean ? std::string("No run reached the 1000-pass cap, and the note was printed "
                                             "exactly when the test was not met. ")
@@ -935,8 +935,8 @@ void write_brief(const outcome& res, const std::string& top)
                      "Ньютон: N наибольшее / медиана | ulp | прогонов, где условие не выполнено |\n"
                      + rule + brief
                      + "\nN — число итераций, наибольшее и медиана; ulp — наибольшее расстояние от правильно "
-                       "округлённого корня в единицах последнего разряда (для дихотомии — на отрезках с корнем, "
-                       "где вычисленные знаки функции на концах различны; «>=» — наибольшее среди проверенных "
+                       "округлённого корня в единицах последнего разряда (для дихотомии — на отрезках, "
+                       "где вычисленные знаки функции на концах различны; ≥ — наибольшее среди проверенных "
                        "отрезков, по всем отрезкам оно не меньше). "
                      + (clean ? std::string("Ни один прогон не дошёл до предела в 1000 итераций, а "
                                             "сообщение о недостижимой погрешности выводилось ровно тогда, "
