@@ -255,7 +255,7 @@ void compare(const input& in, bool csv, picture& pic)
         say_utf8("метод,x,f(x),N,остановка,ошибка,x_double,N_double\n");
     else
         say("Три метода на " + interval(in) + "; x* = ln(1 + √2) = " + num(root, 17) + "\n\n"
-            + pad("метод", 18) + pad("x", 14) + pad("f(x)", 16) + pad("N", 6) + pad("остановка", 11)
+            + pad("метод", 18) + pad("x", 15) + pad("f(x)", 17) + pad("N", 6) + pad("остановка", 11)
             + pad("ошибка", 16) + pad("x в double", 21) + "N в double\n");
     for (const auto& i : methods) {
         std::vector<pass> ps;
@@ -267,7 +267,7 @@ void compare(const input& in, bool csv, picture& pic)
             say_utf8(std::string(name.word) + "," + num(r.x) + "," + num(func(r.x)) + "," + std::to_string(r.n) + ","
                      + stop_word(r.how) + "," + err + "," + num(rd.x, 17) + "," + std::to_string(rd.n) + "\n");
         else
-            say(pad(std::string(name.shown), 18) + pad(num(r.x), 14) + pad(num(func(r.x)), 16)
+            say(pad(std::string(name.shown), 18) + pad(num(r.x), 15) + pad(num(func(r.x)), 17)
                 + pad(std::to_string(r.n), 6) + pad(stop_word(r.how), 11) + pad(err, 16) + pad(num(rd.x, 17), 21)
                 + std::to_string(rd.n) + "\n");
         curves.push_back({std::string(name.title), errors(ps)});
