@@ -10,12 +10,13 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <getopt.h>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,12 @@ namespace {
 const double root = std::log(1 + std::sqrt(2.0));
 
 // A float written so that no two floats print alike: 9 significant digits.
+// (a stream, as the result line's numbers: the same digits on Windows)
 std::string num(double v, int digits = 9)
 {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
+    std::ostringstream s;
+    s << std::setprecision(digits) << v;
+    return s.str();
 }
 
 // Pads s to width characters (not bytes: the Russian letters are two).

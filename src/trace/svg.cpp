@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -109,7 +110,9 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
         double y = py(epsil);
         s += line(left, y, right, y, "stroke=\"#555555\" stroke-dasharray=\"6 4\"");
         legend += line(right - 260, ly, right - 230, ly, "stroke=\"#555555\" stroke-dasharray=\"6 4\"");
-        legend += text(right - 222, ly + 4, "epsil = " + fmt("%g", epsil));
+        std::ostringstream e;
+        e << "epsil = " << epsil;
+        legend += text(right - 222, ly + 4, e.str());
         ly += 20;
     }
     for (std::size_t i = 0; i < curves.size(); ++i) {

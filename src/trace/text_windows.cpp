@@ -32,21 +32,20 @@ std::string utf8_of(const wchar_t* w)
     return s;
 }
 
-// Code page 866, the typographic characters it lacks in plain ASCII.
+// Code page 866; a character it lacks becomes its plain stand-in, or '?'.
 std::string oem(std::string_view utf8)
 {
-    std::wstring w;
+    std::string s;
     for (wchar_t c : wide(utf8)) {
+        char b[8];
+        BOOL lacked = FALSE;
+        int n = WideCharToMultiByte(866, WC_NO_BEST_FIT_CHARS, &c, 1, b, sizeof b, nullptr, &lacked);
         const char* p = plain_for(static_cast<char32_t>(c));
-        if (p)
-            for (; *p; ++p)
-                w += static_cast<wchar_t>(*p);
+        if (n <= 0 || lacked)
+            s += p ? p : "?";
         else
-            w += c;
+            s.append(b, static_cast<std::size_t>(n));
     }
-    int n = WideCharToMultiByte(866, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(866, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
 
