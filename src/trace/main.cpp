@@ -230,7 +230,7 @@ void trace(method m, const input& in, bool csv, picture& pic)
             say_utf8(std::to_string(p.n) + "," + (halving ? num(p.a) + "," + num(p.b) + "," : "") + num(p.x) + ","
                      + num(func(p.x)) + "," + num(p.d) + "\n");
     } else {
-        std::string head = std::string(russian_of(m).title) + " на " + interval(in);
+        std::string head = std::string(russian_of(m).heading) + " на отрезке " + interval(in);
         if (!halving)
             head += ", x0 = " + num(start(m, in.lim1, in.lim2).a);
         say(head + "\n\n");
@@ -256,7 +256,7 @@ void compare(const input& in, bool csv, picture& pic)
     if (csv)
         say_utf8("метод,x,f(x),N,остановка,ошибка,x_double,N_double\n");
     else
-        say("Три метода на " + interval(in) + "; x* = ln(1 + √2) = " + num(root, 17) + "\n\n"
+        say("Три метода на отрезке " + interval(in) + "; x* = ln(1 + √2) = " + num(root, 17) + "\n\n"
             + pad("метод", 18) + pad("x", 15) + pad("f(x)", 17) + pad("N", 6) + pad("остановка", 11)
             + pad("ошибка", 16) + pad("x в double", 21) + "N в double\n");
     for (const auto& i : methods) {
@@ -335,7 +335,7 @@ int main(int argc, char** argv)
             say("roots-trace " ROOTS_VERSION "\n");
             return 0;
         case ':':
-            misused("параметру " + std::string(av[optind - 1]) + " нужно значение");
+            misused("параметру " + std::string(av[optind - 1]) + " нужно имя файла");
         case '?':
             misused("неизвестный параметр «"
                     + (optopt ? "-" + std::string(1, static_cast<char>(optopt)) : std::string(av[optind - 1])) + "»");

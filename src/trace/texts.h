@@ -6,19 +6,20 @@
 
 #include <string_view>
 
-// Each method by its Russian names: as typed on the command line, as a
-// short column heading, and as a title.
+// Each method by its Russian names: as typed on the command line, in a
+// table's column, in the picture's legend, and at the head of its table.
 struct russian_name {
     method m;
     std::string_view word;
     std::string_view shown;
     std::string_view title;
+    std::string_view heading;
 };
 
 inline constexpr russian_name russian[] = {
-    {method::dichotomy, "дихотомия", "дихотомия", "метод половинного деления"},
-    {method::iteration, "итерации", "простые итерации", "метод простых итераций"},
-    {method::newton, "ньютон", "Ньютон", "метод Ньютона"},
+    {method::dichotomy, "дихотомия", "дихотомия", "метод половинного деления", "Метод половинного деления"},
+    {method::iteration, "итерации", "простые итерации", "метод простых итераций", "Метод простых итераций"},
+    {method::newton, "ньютон", "Ньютон", "метод Ньютона", "Метод Ньютона"},
 };
 
 constexpr const russian_name& russian_of(method m)
@@ -39,8 +40,8 @@ inline constexpr std::string_view help_text = R"(Использование:
 и показывает каждую итерацию: её номер k, для метода половинного деления
 концы отрезка a, b и середину x, для других методов приближение x,
 значение f(x) и величину d, которую условие остановки сравнивает с EPSIL.
-Затем выводятся строка результата, как её выводит roots, и то, как метод
-остановился.
+Затем выводятся строка результата в том виде, в каком её выводит roots,
+и причина остановки.
 
 МЕТОД: 1, dichotomy или дихотомия — метод половинного деления;
        2, iteration или итерации — метод простых итераций;
@@ -49,9 +50,9 @@ inline constexpr std::string_view help_text = R"(Использование:
 принимается, если 0 <= A < 1 и 0 < B <= 1 (A может быть больше B).
 
 Параметры:
-  -c, --compare    три метода на одних и тех же данных: x, f(x), N, как
-                   метод остановился, ошибка относительно ln(1 + sqrt 2)
-                   и, для сравнения, x и N того же метода в double
+  -c, --compare    три метода на одних и тех же данных: x, f(x), N,
+                   причина остановки, отклонение от ln(1 + sqrt 2) и, для
+                   сравнения, x и N того же метода в double
       --csv        те же таблицы в формате CSV (UTF-8, десятичная точка)
       --svg=ФАЙЛ   записать в ФАЙЛ график погрешности по итерациям (SVG)
   -h, --help       показать эту справку и выйти
@@ -69,7 +70,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 
-Коды завершения: 0 — готово; 1 — отрезок не принят, аргумент не число
-или вывод не удалось записать; 2 — неверный параметр или не хватает
-аргументов.
+Коды завершения: 0 — успешное завершение; 1 — отрезок не принят,
+аргумент не является числом или вывод не удалось записать; 2 — неверный
+параметр, неизвестный метод, недостающий или лишний аргумент.
 )";
