@@ -187,9 +187,10 @@ TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
 INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
 
-// roots-trace.exe in each form of its output, against the POSIX program
-// under a CP866 locale: its texts redirected in code page 866, the CSV in
-// UTF-8, both with Windows line ends; the picture the same bytes.
+// roots-trace.exe in each form of its output, against the POSIX program:
+// its texts redirected in code page 866 (the dash, which 866 lacks, as a
+// hyphen), the CSV in UTF-8, both with Windows line ends; the picture the
+// same bytes.
 struct trace_form {
     const char* name;
     std::vector<std::string> args;
@@ -212,8 +213,6 @@ class windows_trace : public testing::TestWithParam<trace_form> {};
 
 TEST_P(windows_trace, writes_what_the_posix_program_writes)
 {
-    if (!have("ru_RU.CP866"))
-        GTEST_SKIP() << "no ru_RU.CP866 here (bash .ci/setup --tests)";
     const auto& f = GetParam();
     auto args = f.args;
     args.insert(args.begin(), {WINE, ROOTS_TRACE_EXE});
@@ -224,9 +223,15 @@ TEST_P(windows_trace, writes_what_the_posix_program_writes)
     if (posix_args[0] == "/?")
         posix_args[0] = "--help";
     posix_args.insert(posix_args.begin(), ROOTS_TRACE_BIN);
-    auto posix = run_command(posix_args, "", {f.csv ? "LC_ALL=C.UTF-8" : "LC_ALL=ru_RU.CP866"}, 10000);
+    auto posix = run_command(posix_args, "", {"LC_ALL=C.UTF-8"}, 10000);
     ASSERT_EQ(posix.status, 0);
-    EXPECT_EQ(win.out, crlf(posix.out));
+    std::string want = posix.out;
+    if (!f.csv) {
+        for (std::size_t at; (at = want.find("—")) != std::string::npos;)
+            want.replace(at, std::string("—").size(), "-");
+        want = convert(want, "CP866");
+    }
+    EXPECT_EQ(win.out, crlf(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(forms, windows_trace, testing::ValuesIn(trace_forms),
