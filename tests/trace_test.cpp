@@ -301,9 +301,9 @@ TEST(help, is_russian_in_the_locale_s_character_set_with_an_example_per_form)
                           "\n  roots-trace --csv ", "--svg=", "\n  roots-trace ньютон 0 1 0\n"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
     // KOI8-R has no dash: it becomes a hyphen, the rest is the same text
-    auto koi = trace({"-h"}, {"LC_ALL=ru_RU.KOI8-R"});
     if (!have("ru_RU.KOI8-R"))
         GTEST_SKIP() << "no ru_RU.KOI8-R here (.ci/setup makes it)";
+    auto koi = trace({"-h"}, {"LC_ALL=ru_RU.KOI8-R"});
     std::string plain = r.out;
     for (std::size_t at; (at = plain.find("—")) != std::string::npos;)
         plain.replace(at, std::string("—").size(), "-");
