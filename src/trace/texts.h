@@ -66,7 +66,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare 0 1 1e-8
         три метода в float и в double
   roots-trace --csv 2 0 1 1e-6 > iterations.csv
-        итерации метода простых итераций для электронной таблицы
+        метод простых итераций по шагам — для электронной таблицы
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 
