@@ -156,10 +156,10 @@ struct input {
     real a, b, e;
 };
 
-// The input as the tables show it, and shorter, as the picture does.
-std::string interval(const input& in, int digits = 9)
+// The input as the tables show it; the picture shows epsil shorter.
+std::string interval(const input& in, int epsil_digits = 9)
 {
-    return "[" + num(in.lim1, digits) + ", " + num(in.lim2, digits) + "], epsil = " + num(in.epsil, digits);
+    return "[" + num(in.lim1) + ", " + num(in.lim2) + "], epsil = " + num(in.epsil, epsil_digits);
 }
 
 // For dichotomy: whether f, as computed, has one sign at both ends. Then
