@@ -14,7 +14,7 @@ _roots_trace()
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
     fi
-    if [[ $cur == -* && $cur != -[0-9.,]* ]]; then
+    if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--compare --csv --svg= --help --version' -- "$cur")
         [[ ${COMPREPLY[0]} == --svg= ]] && compopt -o nospace 2>/dev/null
         return
