@@ -226,6 +226,17 @@ TEST(compare, holds_the_float_results_of_each_method_and_a_double_that_meets_1e_
     EXPECT_NE(r.out.find("x* = ln(1 + √2) = " + num(root, 17)), std::string::npos) << r.out;
 }
 
+TEST(compare, says_when_f_has_one_sign_at_both_ends)
+{
+    auto r = trace({"--compare", "0.881373584", "1", "0.01"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nВычисленные значения f на обоих концах отрезка одного знака: f(a) = "
+                         + num(func(0.881373584f)) + ", f(b) = " + num(func(1))),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(trace({"--compare", "0", "1", "0.01"}).out.find("одного знака"), std::string::npos);
+}
+
 TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
 {
     auto r = trace({"--compare", "--csv", "0", "1", "0,001"}, {"LC_ALL=ru_RU.CP1251"});
