@@ -4,11 +4,14 @@
 //                         for each method and each accuracy 1e-1 ... 1e-7
 //                         (also copied into README.md and README.ru.md
 //                         between their markers)
-//   docs/convergence.png  the error per pass, drawn by gnuplot
+//   docs/convergence.png  the error per pass, drawn by gnuplot, and
+//   docs/convergence.ru.png  the same picture in Russian for README.ru.md
+//                         (whose table has its header in Russian too)
 // Usage: convergence [source folder]
 
 #include "markers.h"
 #include "roots/roots.h"
+#include "trace/texts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,12 +32,17 @@ std::string num(double v, int digits)
     return s.str();
 }
 
-std::string table()
+// The table, with its header in English or in Russian.
+std::string table(bool russian_header)
 {
     std::ostringstream t;
     t << "| epsil |";
-    for (const auto& m : methods)
-        t << ' ' << m.title << ": x | error | N |";
+    for (const auto& m : methods) {
+        if (russian_header)
+            t << ' ' << russian_of(m.m).shown << ": x | ошибка | N |";
+        else
+            t << ' ' << m.title << ": x | error | N |";
+    }
     t << "\n|---|";
     for (int i = 0; i < 3; ++i)
         t << "---|---|---|";
@@ -59,6 +67,29 @@ std::map<int, float> passes(method m)
     return by_pass;
 }
 
+// Draws the picture from the data file: the titles, the axes' labels and
+// the three methods' names given. False when gnuplot is not there.
+bool draw(const std::string& png, const std::string& data, const char* title, const char* xlabel,
+          const char* ylabel, const std::string (&names)[3], int& st)
+{
+    FILE* plot = popen("gnuplot", "w");
+    if (!plot)
+        return false;
+    std::fprintf(plot,
+                 "set terminal pngcairo size 800,500 font 'sans,11'\n"
+                 "set output '%s'\n"
+                 "set title '%s'\n"
+                 "set xlabel '%s'\nset ylabel '%s'\n"
+                 "set logscale y\nset format y '10^{%%L}'\nset grid\nset key top right\n"
+                 "plot '%s' index 0 with linespoints title '%s', "
+                 "'' index 1 with linespoints title '%s', "
+                 "'' index 2 with linespoints title '%s'\n",
+                 png.c_str(), title, xlabel, ylabel, data.c_str(), names[0].c_str(), names[1].c_str(),
+                 names[2].c_str());
+    st = pclose(plot) == 0 ? st : 1;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,10 +97,10 @@ int main(int argc, char** argv)
     std::string top = argc > 1 ? argv[1] : ROOTS_SOURCE_DIR;
     std::string docs = top + "/docs";
 
-    std::string t = table();
+    std::string t = table(false);
     std::ofstream(docs + "/convergence.md") << "Convergence on [0, 1] (error against ln(1 + sqrt 2) in double)\n\n" << t;
     replace_between(top + "/README.md", "<!-- convergence table -->", "<!-- end of table -->", t);
-    replace_between(top + "/README.ru.md", "<!-- convergence table -->", "<!-- end of table -->", t);
+    replace_between(top + "/README.ru.md", "<!-- convergence table -->", "<!-- end of table -->", table(true));
     std::fputs(t.c_str(), stdout);
 
     std::string data = docs + "/convergence.dat";
@@ -82,22 +113,15 @@ int main(int argc, char** argv)
             d << "\n\n";
         }
     }
-    FILE* plot = popen("gnuplot", "w");
-    if (!plot) {
-        std::fputs("no gnuplot: the picture is not drawn\n", stderr);
-        return 0;
-    }
-    std::fprintf(plot,
-                 "set terminal pngcairo size 800,500 font 'sans,11'\n"
-                 "set output '%s/convergence.png'\n"
-                 "set title 'e^x - e^{-x} - 2 = 0 on [0, 1], single precision'\n"
-                 "set xlabel 'pass n'\nset ylabel '|x_n - x*|'\n"
-                 "set logscale y\nset format y '10^{%%L}'\nset grid\nset key top right\n"
-                 "plot '%s' index 0 with linespoints title 'dichotomy', "
-                 "'' index 1 with linespoints title 'simple iteration', "
-                 "'' index 2 with linespoints title 'Newton'\n",
-                 docs.c_str(), data.c_str());
-    int st = pclose(plot);
+    int st = 0;
+    const std::string english[3] = {"dichotomy", "simple iteration", "Newton"};
+    const std::string russian_names[3] = {"дихотомия", "простые итерации", "метод Ньютона"};
+    bool drawn = draw(docs + "/convergence.png", data, "e^x - e^{-x} - 2 = 0 on [0, 1], single precision", "pass n",
+                      "|x_n - x*|", english, st)
+                 && draw(docs + "/convergence.ru.png", data, "e^x − e^{−x} − 2 = 0 на [0, 1], одинарная точность",
+                         "итерация n", "|x_n − x*|", russian_names, st);
     std::remove(data.c_str());
-    return st == 0 ? 0 : 1;
+    if (!drawn)
+        std::fputs("no gnuplot: the picture is not drawn\n", stderr);
+    return st;
 }

@@ -75,6 +75,36 @@ else()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
+# roots-trace, beside roots: on Windows the program in the ZIP's folder;
+# elsewhere the program, its manual pages and its bash completion (where
+# Debian's bash-completion looks for it)
+if(WIN32)
+  install(TARGETS roots-trace RUNTIME DESTINATION .)
+else()
+  install(TARGETS roots-trace RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(installed \"${CMAKE_INSTALL_BINDIR}/roots-trace\")")
+  install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND "${objcopy}" --remove-section=.comment
+                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${installed}"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ]])
+  foreach(page IN ITEMS roots-trace.1 roots-trace.ru.1)
+    configure_file(docs/${page}.in ${page} @ONLY)
+    add_custom_command(OUTPUT ${page}.gz
+                       COMMAND gzip -9nc ${page} > ${page}.gz
+                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
+  endforeach()
+  add_custom_target(trace_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.1.gz
+                                           ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.ru.1.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.ru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
+          RENAME roots-trace.1.gz)
+  install(FILES src/trace/completion.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME roots-trace)
+endif()
+
 set(CPACK_PACKAGE_VENDOR "the roots developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[
@@ -83,6 +113,10 @@ course in numerical methods. It finds the root of e^x - e^(-x) - 2 = 0 on
 an interval the user types in, by dichotomy (bisection), simple iteration
 or Newton's method, in single precision, and prints the root, the value of
 the equation there and the number of passes.
+.
+roots-trace, its companion, shows each pass of a method, compares the
+three methods (with the same methods in double precision for contrast),
+and writes its tables as CSV and a picture of the convergence as SVG.
 .
 The texts are written in the character set of the terminal's locale
 (UTF-8, KOI8-R, CP1251, CP866 and others). Manual pages in English and

@@ -37,18 +37,23 @@ bash "$here/lint_deb.sh" "$one" || fail "lintian"
 
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/roots
+./usr/bin/roots-trace
+./usr/share/bash-completion/completions/roots-trace
 ./usr/share/doc/roots/README.md
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright
 ./usr/share/man/man1/roots.1.gz
-./usr/share/man/ru/man1/roots.1.gz"
+./usr/share/man/man1/roots-trace.1.gz
+./usr/share/man/ru/man1/roots.1.gz
+./usr/share/man/ru/man1/roots-trace.1.gz"
 [ -f "$src/README.ru.md" ] && expected+=$'\n./usr/share/doc/roots/README.ru.md'
 [ "$files" = "$(sort <<<"$expected")" ] || fail "the package holds:
 $files"
 
 root=$work/unpacked
 dpkg-deb -x "$one" "$root"
-for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz; do
+for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz \
+            usr/share/man/man1/roots-trace.1.gz usr/share/man/ru/man1/roots-trace.1.gz; do
     th=$(zcat "$root/$page" | grep -m1 '^\.TH')
     [[ $th == *"\"roots $version\""* ]] || fail "$page: $th"
 done
@@ -56,6 +61,8 @@ top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)
 [[ $top == "roots ($version) "* ]] || fail "the changelog's last entry is not $version: $top"
 said=$(LC_ALL=C.UTF-8 timeout 10 "$root/usr/bin/roots" </dev/null)
 [[ $said == "Программа нахождения корней"* ]] || fail "the packaged program does not start: $said"
+said=$(LC_ALL=C.UTF-8 timeout 10 "$root/usr/bin/roots-trace" --version)
+[ "$said" = "roots-trace $version" ] || fail "the packaged roots-trace says: $said"
 
 [ $failures = 0 ] && echo "package: all checks pass"
 [ $failures = 0 ]

@@ -8,7 +8,9 @@
 #include "pty.h"
 #include "sets.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -184,5 +186,75 @@ TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
 
 INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
+
+// roots-trace.exe in each form of its output, against the POSIX program:
+// its texts redirected in code page 866 (the dash, which 866 lacks, as a
+// hyphen), the CSV in UTF-8, both with Windows line ends; the picture the
+// same bytes.
+struct trace_form {
+    const char* name;
+    std::vector<std::string> args;
+    bool csv;
+};
+
+void PrintTo(const trace_form& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const trace_form trace_forms[] = {
+    {"passes", {"3", "0", "1", "0"}, false},
+    {"compare", {"--compare", "0", "1", "1e-8"}, false},
+    {"csv", {"--csv", "--compare", "0", "1", "0,001"}, true},
+    {"help", {"/?"}, false},
+};
+
+class windows_trace : public testing::TestWithParam<trace_form> {};
+
+TEST_P(windows_trace, writes_what_the_posix_program_writes)
+{
+    const auto& f = GetParam();
+    auto args = f.args;
+    args.insert(args.begin(), {WINE, ROOTS_TRACE_EXE});
+    auto win = run_command(args, "", wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    auto posix_args = f.args;
+    if (posix_args[0] == "/?")
+        posix_args[0] = "--help";
+    posix_args.insert(posix_args.begin(), ROOTS_TRACE_BIN);
+    auto posix = run_command(posix_args, "", {"LC_ALL=C.UTF-8"}, 10000);
+    ASSERT_EQ(posix.status, 0);
+    std::string want = posix.out;
+    if (!f.csv) {
+        for (std::size_t at; (at = want.find("—")) != std::string::npos;)
+            want.replace(at, std::string("—").size(), "-");
+        want = convert(want, "CP866");
+    }
+    EXPECT_EQ(win.out, crlf(want));
+}
+
+INSTANTIATE_TEST_SUITE_P(forms, windows_trace, testing::ValuesIn(trace_forms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(windows_trace, draws_the_same_picture)
+{
+    std::string dir = testing::TempDir();
+    std::string win_svg = dir + "/windows_trace.svg", posix_svg = dir + "/posix_trace.svg";
+    auto win = run_command({WINE, ROOTS_TRACE_EXE, "--compare", "--svg=Z:" + win_svg, "0", "1", "1e-7"}, "",
+                           wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    auto posix = run_command({ROOTS_TRACE_BIN, "--compare", "--svg=" + posix_svg, "0", "1", "1e-7"}, "",
+                             {"LC_ALL=C.UTF-8"}, 10000);
+    ASSERT_EQ(posix.status, 0);
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string drawn = read(win_svg);
+    EXPECT_NE(drawn.find("</svg>"), std::string::npos);
+    EXPECT_EQ(drawn, read(posix_svg));
+}
 
 } // namespace

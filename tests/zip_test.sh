@@ -24,12 +24,13 @@ zip=$work/roots-$version-win64.zip
 top=roots-$version-win64
 listed=$(cmake -E tar tf "$zip" | sort)
 echo "$listed"
-[ "$listed" = "$(printf '%s\n' "$top/LICENSE.txt" "$top/README.ru.txt" "$top/roots.exe")" ] ||
+[ "$listed" = "$(printf '%s\n' "$top/LICENSE.txt" "$top/README.ru.txt" "$top/roots-trace.exe" "$top/roots.exe" | sort)" ] ||
     fail "the ZIP holds other files"
 
 (cd "$work" && cmake -E tar xf "$zip") || fail "the ZIP does not unpack"
 dir=$work/$top
 cmp -s "$dir/roots.exe" "$build/roots.exe" || fail "roots.exe is not the one built"
+cmp -s "$dir/roots-trace.exe" "$build/roots-trace.exe" || fail "roots-trace.exe is not the one built"
 cmp -s "$dir/LICENSE.txt" "$src/LICENSE" || fail "LICENSE.txt is not the licence"
 
 readme=$dir/README.ru.txt

@@ -1,0 +1,34 @@
+#pragma once
+
+// How roots-trace talks to its user. Its texts are written here in UTF-8
+// and converted only as they go out: on POSIX into the character set of
+// the locale, on Windows as UTF-16 to a console or in code page 866 when
+// redirected, as the dialogue's texts go. The CSV table is always UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Sets standard output up: from then on a write that fails ends the
+// program at once, with a word on standard error and status 1.
+void open_output();
+
+// The command line, each argument in UTF-8.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// Text for the user, converted to the console's character set.
+void say(std::string_view utf8);
+
+// The same on standard error.
+void complain(std::string_view utf8);
+
+// UTF-8 as it is (the CSV table); on a Windows console it is shown as
+// text, so that it stays readable there.
+void say_utf8(std::string_view utf8);
+
+// Everything said so far is written out; false when it could not be.
+void flush_output();
+
+// What stands for a character that a character set may lack, in plain
+// ASCII, or nullptr: typographic quotes and dashes, the minus, <=.
+const char* plain_for(char32_t c);

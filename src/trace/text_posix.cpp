@@ -1,0 +1,216 @@
+// roots-trace's texts on POSIX: from UTF-8 through iconv into the
+// character set of the locale, as the dialogue's texts go. A character
+// the set lacks becomes its plain ASCII stand-in, or a question mark.
+// Under the C or POSIX locale (plain ASCII, no Cyrillic at all) the texts
+// go out in UTF-8, which such a terminal far more likely shows.
+
+#include "trace/text.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <iostream>
+#include <langinfo.h>
+#include <poll.h>
+#include <streambuf>
+#include <unistd.h>
+
+namespace {
+
+const iconv_t none = reinterpret_cast<iconv_t>(-1);
+
+// Writes all of s to fd, waiting on a terminal that is non-blocking.
+// Returns 0 or the error that stopped it.
+int write_all(int fd, const char* s, std::size_t n)
+{
+    while (n > 0) {
+        ssize_t k = write(fd, s, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p = {fd, POLLOUT, 0};
+            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+            }
+            continue;
+        }
+        if (k < 0)
+            return errno;
+        if (k == 0)
+            return ENOSPC;
+        s += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return 0;
+}
+
+// The locale's character set, or "" for UTF-8 (and for plain ASCII).
+std::string charset()
+{
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    std::string s = cs ? cs : "";
+    if (s.empty() || s == "UTF-8" || s == "ANSI_X3.4-1968" || s == "ASCII" || s == "US-ASCII")
+        return "";
+    return s;
+}
+
+// Opened once: from UTF-8 to the locale's set and back, or none.
+struct converters {
+    iconv_t out = none;
+    iconv_t in = none;
+    converters()
+    {
+        std::string cs = charset();
+        if (cs.empty())
+            return;
+        out = iconv_open(cs.c_str(), "UTF-8");
+        in = iconv_open("UTF-8", cs.c_str());
+    }
+};
+
+const converters& conv()
+{
+    static const converters c;
+    return c;
+}
+
+// The length of the UTF-8 sequence that starts with c, and its code point.
+std::size_t sequence(const char* s, std::size_t left, char32_t& cp)
+{
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    if (n > left)
+        n = left;
+    cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (std::size_t i = 1; i < n; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return n;
+}
+
+// Text through cd; what it cannot convert becomes its stand-in or '?'.
+std::string through(iconv_t cd, std::string_view text, bool stand_ins)
+{
+    std::string out;
+    char buf[256];
+    char* in = const_cast<char*>(text.data());
+    std::size_t left = text.size();
+    while (left > 0) {
+        char* o = buf;
+        std::size_t room = sizeof buf;
+        std::size_t r = iconv(cd, &in, &left, &o, &room);
+        out.append(buf, static_cast<std::size_t>(o - buf));
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            char32_t cp = 0;
+            std::size_t n = stand_ins ? sequence(in, left, cp) : 1;
+            const char* p = stand_ins ? plain_for(cp) : nullptr;
+            out += p ? p : "?";
+            in += n;
+            left -= n;
+        }
+    }
+    return out;
+}
+
+std::string local(std::string_view utf8)
+{
+    iconv_t cd = conv().out;
+    return cd == none ? std::string(utf8) : through(cd, utf8, true);
+}
+
+[[noreturn]] void fail(int err)
+{
+    std::string said = local("roots-trace: ошибка записи: ") + std::strerror(err) + "\n";
+    write_all(STDERR_FILENO, said.data(), said.size());
+    _exit(1);
+}
+
+// What cout writes, handed to the system on each flush or when full, every
+// write checked.
+class checked : public std::streambuf {
+public:
+    checked() { setp(area, area + sizeof area); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        send();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        send();
+        return 0;
+    }
+
+private:
+    char area[4096];
+
+    void send()
+    {
+        int err = write_all(STDOUT_FILENO, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        if (err != 0)
+            fail(err);
+        setp(area, area + sizeof area);
+    }
+};
+
+// Never destroyed: cout is flushed once more after main returns.
+union holder {
+    checked buf;
+    holder() : buf() {}
+    ~holder() {}
+};
+
+} // namespace
+
+void open_output()
+{
+    // closed before the program started: nothing can ever be shown
+    if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
+        fail(errno);
+    static holder out;
+    std::cout.rdbuf(&out.buf);
+}
+
+std::vector<std::string> arguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    iconv_t cd = conv().in;
+    for (int i = 0; i < argc; ++i) {
+        std::string_view a = argv[i];
+        bool ascii = true;
+        for (char c : a)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        args.push_back(ascii || cd == none ? std::string(a) : through(cd, a, false));
+    }
+    return args;
+}
+
+void say(std::string_view utf8)
+{
+    std::cout << local(utf8);
+}
+
+void complain(std::string_view utf8)
+{
+    std::cout.flush();
+    std::string s = local(utf8);
+    write_all(STDERR_FILENO, s.data(), s.size());
+}
+
+void say_utf8(std::string_view utf8)
+{
+    std::cout << utf8;
+}
+
+void flush_output()
+{
+    std::cout.flush();
+}

@@ -1,0 +1,114 @@
+// roots-trace's texts on Windows: on a console as UTF-16 through
+// WriteConsoleW, whatever its code page; redirected to a file or a pipe
+// in code page 866, as the dialogue writes them. The command line is taken
+// as the system keeps it, in UTF-16.
+
+#include "trace/text.h"
+
+#include <iostream>
+#include <windows.h>
+
+namespace {
+
+bool on_console(HANDLE h)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(h, &mode) != 0;
+}
+
+std::wstring wide(std::string_view utf8)
+{
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string utf8_of(const wchar_t* w)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// Code page 866; a character it lacks becomes its plain stand-in, or '?'.
+std::string oem(std::string_view utf8)
+{
+    std::string s;
+    for (wchar_t c : wide(utf8)) {
+        char b[8];
+        BOOL lacked = FALSE;
+        int n = WideCharToMultiByte(866, WC_NO_BEST_FIT_CHARS, &c, 1, b, sizeof b, nullptr, &lacked);
+        const char* p = plain_for(static_cast<char32_t>(c));
+        if (n <= 0 || lacked)
+            s += p ? p : "?";
+        else
+            s.append(b, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+// To a console as UTF-16, after what cout holds; otherwise bytes to os.
+void put(DWORD which, std::ostream& os, std::string_view utf8, bool as_oem)
+{
+    HANDLE h = GetStdHandle(which);
+    if (on_console(h)) {
+        std::cout.flush();
+        // a line end is CR LF on the console too
+        std::wstring w;
+        for (wchar_t c : wide(utf8)) {
+            if (c == L'\n')
+                w += L'\r';
+            w += c;
+        }
+        DWORD written = 0;
+        WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &written, nullptr);
+        return;
+    }
+    if (as_oem)
+        os << oem(utf8);
+    else
+        os << utf8;
+}
+
+} // namespace
+
+void open_output() {}
+
+std::vector<std::string> arguments(int argc, char** argv)
+{
+    int n = 0;
+    wchar_t** w = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> args;
+    if (!w) {
+        args.assign(argv, argv + argc);
+        return args;
+    }
+    for (int i = 0; i < n; ++i)
+        args.push_back(utf8_of(w[i]));
+    LocalFree(w);
+    return args;
+}
+
+void say(std::string_view utf8)
+{
+    put(STD_OUTPUT_HANDLE, std::cout, utf8, true);
+}
+
+void complain(std::string_view utf8)
+{
+    std::cout.flush();
+    put(STD_ERROR_HANDLE, std::cerr, utf8, true);
+    std::cerr.flush();
+}
+
+void say_utf8(std::string_view utf8)
+{
+    put(STD_OUTPUT_HANDLE, std::cout, utf8, false);
+}
+
+void flush_output()
+{
+    std::cout.flush();
+}

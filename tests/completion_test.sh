@@ -1,0 +1,48 @@
+#!/bin/bash
+# roots-trace's bash completion, as bash calls it: the words of the line
+# so far, and what it offers for the last one.
+#
+# usage: completion_test.sh path/to/completion.bash
+set -uo pipefail
+source "$1"
+cd "$(mktemp -d)" || exit 1
+trap 'rm -rf "$PWD"' EXIT
+touch picture.svg plain.txt
+
+failures=0
+# offers WANT WORD...: the completion of the last word is WANT
+offers() {
+    local want=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _roots_trace 2>/dev/null
+    # in the order given (compgen -f gives the folder's)
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | xargs)
+    want=$(printf '%s\n' $want | LC_ALL=C sort | xargs)
+    [ "$got" = "$want" ] || { echo "FAIL [$*]: offers '$got', not '$want'"; failures=$((failures + 1)); }
+}
+
+offers "1 2 3 dichotomy iteration newton дихотомия итерации ньютон" roots-trace ""
+offers "newton" roots-trace ne
+offers "ньютон" roots-trace нь
+offers "--compare --csv" roots-trace --c
+offers "--svg=" roots-trace --s
+offers "--help" roots-trace --h
+# a method only in its place, and never with --compare
+offers "" roots-trace 1 ""
+offers "" roots-trace --compare ""
+offers "" roots-trace -- --compare 0 ""
+offers "dichotomy" roots-trace --csv di
+# a dash begins an option
+offers "--compare --csv --svg= --help --version" roots-trace 1 -
+# a file after --svg, whether the name follows "=" or a space
+offers "picture.svg" roots-trace --svg pi
+offers "picture.svg" roots-trace --svg = pi
+offers "plain.txt picture.svg" roots-trace --svg =
+offers "1 2 3 dichotomy iteration newton дихотомия итерации ньютон" roots-trace --svg = picture.svg ""
+
+[ $failures = 0 ] && echo "completion: all cases pass"
+[ $failures = 0 ]
