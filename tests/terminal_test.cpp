@@ -431,7 +431,10 @@ TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
 #ifndef __linux__
     GTEST_SKIP() << "bash's job control is what is tested";
 #endif
-    t = start_shell({"LC_ALL=C.UTF-8", "TERM=dumb"});
+    // without line editing bash leaves the terminal's settings as it finds
+    // them at its prompt, so that stty shows what the program left
+    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
+                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
     std::size_t at = expect(t, "$ ");
     ASSERT_NE(at, std::string::npos) << t.seen;
     std::string before = stty(t, at);
@@ -452,6 +455,17 @@ TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
     std::string after_bg = stty(t, at);
     EXPECT_EQ(after_bg.substr(0, after_bg.find('\r')), before.substr(0, before.find('\r')))
         << "the program in the background keeps its hands off the terminal";
+    // nor does it put its own back when it goes on there, over what the
+    // shell set meanwhile
+    type(t, "stty quit ^X\n");
+    settle(t, 100);
+    std::string changed = stty(t, at);
+    type(t, "kill -CONT %1\n");
+    settle(t, 300);
+    std::string after_cont = stty(t, at);
+    EXPECT_EQ(after_cont.substr(0, after_cont.find('\r')), changed.substr(0, changed.find('\r')));
+    type(t, "stty quit ^\\\\\n");
+    settle(t, 100);
     type(t, "fg\n");
     ASSERT_TRUE(holds(t)) << "in front again, the pause waits for its key";
     type(t, "k");

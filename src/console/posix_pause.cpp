@@ -231,12 +231,12 @@ bool next_byte(int ms)
             if (ns > 0)
                 left = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
         }
+        // from the background (after bg) the read at once brings SIGTTIN,
+        // which stops the program until it is in front, as the shell expects
         pollfd p = {STDIN_FILENO, POLLIN, 0};
-        int r = ppoll(&p, 1, ms >= 0 ? &left : nullptr, &open_mask);
+        int r = in_front() ? ppoll(&p, 1, ms >= 0 ? &left : nullptr, &open_mask) : 1;
         int got = 0;
         if (r > 0) {
-            // read with the signals let in: from the background the read
-            // brings SIGTTIN, which stops the program as it should
             sigprocmask(SIG_SETMASK, &open_mask, nullptr);
             got = hold_one();
             sigprocmask(SIG_BLOCK, &pause_signals, nullptr);
