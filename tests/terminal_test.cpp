@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <sys/wait.h>
@@ -449,8 +450,14 @@ TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
     at = expect(t, "Stopped", at);
     at = expect(t, "$ ", at);
     ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "bg\n");
+    type(t, "bg; echo \"=pid$!=\"\n");
+    std::size_t pid_at = expect(t, "\r\n=pid", at);
+    ASSERT_NE(pid_at, std::string::npos) << t.seen;
+    t.job = std::atoi(t.seen.c_str() + pid_at);
+    at = pid_at;
     settle(t, 300);
+    // it reads at once, and so stops until it is in front
+    EXPECT_TRUE(stopped(t));
     // bash may tell of the job in between
     std::string after_bg = stty(t, at);
     EXPECT_EQ(after_bg.substr(0, after_bg.find('\r')), before.substr(0, before.find('\r')))
