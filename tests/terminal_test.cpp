@@ -251,10 +251,12 @@ TEST_P(ctrl_d, at_a_question_ends_at_once)
     ends(false, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5\n1\n"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "menu" : info.index == 1 ? "a" : "epsil");
-                         });
+// The last: b = 5 ended by the first Ctrl-D, the input by the second; the
+// pause after the rejected interval has nobody to wait for.
+const char* const ctrl_d_names[] = {"menu", "a", "epsil", "before_a_pause"};
+
+INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5\n1\n", "1\n5\n5\x04"),
+                         [](const auto& info) { return std::string(ctrl_d_names[info.index]); });
 
 // A terminal that another program left non-blocking: the program waits
 // for it, to read and to write, and loses nothing.
@@ -770,6 +772,30 @@ TEST_F(on_terminal, leaves_nothing_typed_ahead_to_the_shell)
     type(t, "echo '=do''ne'\n");
     ASSERT_NE(expect(t, "=done", at), std::string::npos) << t.seen;
     EXPECT_EQ(t.seen.find("PASTED"), std::string::npos) << t.seen;
+    type(t, "exit\n");
+    finish(t);
+}
+
+// Ending in the background (its output gone), the program leaves alone
+// what is typed for the shell meanwhile.
+TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_background)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "bash's job control is what is tested";
+#endif
+    // without line editing, what is typed waits in the terminal until Enter
+    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
+                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
+    std::size_t at = expect(t, "$ ");
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "(sleep 0.3; exec " + std::string(ROOTS_BIN) + " >/dev/full) &\n");
+    at = expect(t, "$ ", at);
+    type(t, "echo 'KE''PT'");
+    at = expect(t, "roots: ", at, 3000);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    settle(t, 200);
+    type(t, "\n");
+    EXPECT_NE(expect(t, "\r\nKEPT", at), std::string::npos) << t.seen;
     type(t, "exit\n");
     finish(t);
 }
