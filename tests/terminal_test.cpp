@@ -800,4 +800,29 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
     finish(t);
 }
 
+// A terminal that another program left without line editing hands over
+// what is typed as it comes, with no lines to wait for: the key after an
+// answer is the next one pressed.
+TEST_F(on_terminal, takes_the_next_key_on_a_terminal_left_without_line_editing)
+{
+    t = start();
+    termios raw = t.before;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(t.slave, TCSANOW, &raw);
+    t.before = raw;
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    type(t, "1\n5\n5 ");
+    at = expect(t, prompt, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    settle(t, 100);
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
+
 } // namespace

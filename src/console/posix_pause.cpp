@@ -252,11 +252,13 @@ bool next_byte(int ms)
 // Where the pause's key starts among the bytes typed ahead: past the end
 // of the line the last answer stood on. The rest of that line, its line end
 // included, stays for the next question; when its end has not come yet (a
-// paste that reaches the program in pieces), it is read first.
+// paste that reaches the program in pieces), it is read first. A terminal
+// that another program left without line editing has no lines to wait for.
 std::size_t key_start()
 {
+    bool lines = saved.c_lflag & ICANON;
     for (std::size_t i = 0;; ++i) {
-        if (i == held() && (!line_open() || !hold_line()))
+        if (i == held() && (!lines || !line_open() || !hold_line()))
             return i;
         if (held_at(i) == '\n')
             return i + 1;
