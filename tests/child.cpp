@@ -27,6 +27,9 @@ outcome run(const std::vector<std::string>& args, const std::string* typed,
             close(fd);
         if (!typed)
             close(0);
+        // the runner ignores SIGPIPE for itself (below); the child gets it as
+        // a shell gives it
+        signal(SIGPIPE, SIG_DFL);
         exec_argv(args, env);
     }
     close(in[0]);

@@ -145,4 +145,16 @@ TEST(accuracy, leaves_the_next_cycle_as_it_was)
                          pause_line + solved("0.882812", "0.00407183", 7) + menu + farewell);
 }
 
+// Bracketed paste's markers are dropped from what the questions read, a
+// marker cut between two reads too.
+TEST(paste_markers, are_no_answer)
+{
+    auto r = run_command({"/bin/sh", "-c",
+                          "{ printf '\033[200~1\\n\033[20'; sleep 0.3; printf '1~\\n0\\n1\\n0.01\\n4\\n'; } | \"$0\"",
+                          ROOTS_BIN},
+                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"}, 10000);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, solved("0.882812", "0.00407183", 7) + menu + farewell);
+}
+
 } // namespace

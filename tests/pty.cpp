@@ -62,6 +62,9 @@ terminal open_terminal(std::string& name)
 // as standard input, output and error.
 void take_terminal(const terminal& t, const std::string& name)
 {
+    // the tests ignore SIGPIPE for their pipes (tests/child); a program on
+    // a terminal starts with it as a shell gives it
+    signal(SIGPIPE, SIG_DFL);
     setsid();
     int fd = open(name.c_str(), O_RDWR);
     ioctl(fd, TIOCSCTTY, 0);

@@ -1,14 +1,18 @@
 // The program in a real pseudo-terminal: the cleared screen, the pause that
 // waits for one key without Enter, and the terminal's settings afterwards.
 
+#include "child.h"
 #include "pty.h"
 #include "screens.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,19 +79,19 @@ class key_press : public on_terminal, public ::testing::WithParamInterface<const
 TEST_P(key_press, of_several_bytes_counts_once)
 {
     t = start({GetParam(), "TERM=xterm"});
-    std::size_t at = to_pause();
-    ASSERT_NE(at, std::string::npos);
-    type(t, "\033[A");  // up arrow
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    at = to_pause(at);
-    ASSERT_NE(at, std::string::npos);
-    type(t, "\033[15~");  // F5
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    at = to_pause(at);
-    ASSERT_NE(at, std::string::npos);
-    type(t, "ж");  // one letter, two bytes in UTF-8
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos);
+    std::size_t at = 0;
+    for (const char* key : {"\033[A",         // up arrow
+                            "\033[15~",       // F5
+                            "ж",              // one letter, two bytes in UTF-8
+                            "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
+                            "\033\033[11~",   // Alt-F1 the same way
+                            "\033\033"}) {    // Alt-Esc
+        at = to_pause(at);
+        ASSERT_NE(at, std::string::npos);
+        type(t, key);
+        at = expect(t, crlf(menu_items + ask_choice), at);
+        ASSERT_NE(at, std::string::npos) << t.seen;
+    }
     // nothing of the keys reaches the menu's question
     type(t, "4\n");
     EXPECT_NE(expect(t, crlf("4\n\n\n" + goodbye), at), std::string::npos) << t.seen.substr(at);
@@ -247,10 +251,12 @@ TEST_P(ctrl_d, at_a_question_ends_at_once)
     ends(false, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5\n1\n"),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "menu" : info.index == 1 ? "a" : "epsil");
-                         });
+// The last: b = 5 ended by the first Ctrl-D, the input by the second; the
+// pause after the rejected interval has nobody to wait for.
+const char* const ctrl_d_names[] = {"menu", "a", "epsil", "before_a_pause"};
+
+INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5\n1\n", "1\n5\n5\x04"),
+                         [](const auto& info) { return std::string(ctrl_d_names[info.index]); });
 
 // A terminal that another program left non-blocking: the program waits
 // for it, to read and to write, and loses nothing.
@@ -411,5 +417,412 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(job_case{"kill", "kill %1", "Terminated"}, job_case{"hangup", "kill -HUP %1", "Hangup"},
                       job_case{"bg_then_kill", "bg\nkill %1", "Terminated"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Waits until the program holds the terminal for its pause (line editing
+// off), or the time is up.
+bool holds(terminal& t)
+{
+    for (int i = 0; i < 250 && (settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    return !(settings(t).c_lflag & ICANON);
+}
+
+// Bash's job control around the pause: bg leaves the shell's settings
+// alone, and fg gives the pause its own again.
+TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "bash's job control is what is tested";
+#endif
+    // without line editing bash leaves the terminal's settings as it finds
+    // them at its prompt, so that stty shows what the program left
+    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
+                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
+    std::size_t at = expect(t, "$ ");
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    std::string before = stty(t, at);
+    ASSERT_NE(before, "");
+    type(t, std::string(ROOTS_BIN) + "\n");
+    at = expect(t, crlf(ask_choice), at);
+    type(t, "1\n5\n5\n");
+    at = expect(t, prompt, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    ASSERT_TRUE(holds(t));
+    type(t, "\x1a");
+    at = expect(t, "Stopped", at);
+    at = expect(t, "$ ", at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "bg; echo \"=pid$!=\"\n");
+    std::size_t pid_at = expect(t, "\r\n=pid", at);
+    ASSERT_NE(pid_at, std::string::npos) << t.seen;
+    t.job = std::atoi(t.seen.c_str() + pid_at);
+    at = pid_at;
+    settle(t, 300);
+    // it reads at once, and so stops until it is in front
+    EXPECT_TRUE(stopped(t));
+    // bash may tell of the job in between
+    std::string after_bg = stty(t, at);
+    EXPECT_EQ(after_bg.substr(0, after_bg.find('\r')), before.substr(0, before.find('\r')))
+        << "the program in the background keeps its hands off the terminal";
+    // nor does it put its own back when it goes on there, over what the
+    // shell set meanwhile
+    type(t, "stty quit ^X\n");
+    settle(t, 100);
+    std::string changed = stty(t, at);
+    type(t, "kill -CONT %1\n");
+    settle(t, 300);
+    std::string after_cont = stty(t, at);
+    EXPECT_EQ(after_cont.substr(0, after_cont.find('\r')), changed.substr(0, changed.find('\r')));
+    type(t, "stty quit ^\\\\\n");
+    settle(t, 100);
+    type(t, "fg\n");
+    ASSERT_TRUE(holds(t)) << "in front again, the pause waits for its key";
+    type(t, "k");
+    at = expect(t, ask_choice, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    at = expect(t, prompt, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "k");
+    at = expect(t, "$ ", at);
+    EXPECT_EQ(stty(t, at), before);
+    type(t, "exit\n");
+    finish(t);
+}
+
+// Started in the background, the program writes its menu (the terminal
+// lets it) but clears nothing over the shell's lines.
+TEST_F(on_terminal, clears_nothing_from_the_background)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "bash's job control is what is tested";
+#endif
+    t = start_shell({"LC_ALL=C.UTF-8", "TERM=xterm"});
+    std::size_t at = expect(t, "$ ");
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, std::string(ROOTS_BIN) + " &\n");
+    std::size_t menu_at = expect(t, crlf(ask_choice), at);
+    ASSERT_NE(menu_at, std::string::npos) << t.seen;
+    EXPECT_EQ(t.seen.substr(at, menu_at - at).find(clear), std::string::npos) << t.seen.substr(at);
+    type(t, "kill -9 %1\n");
+    settle(t, 200);
+    type(t, "exit\n");
+    finish(t);
+}
+
+// A stop the program cannot catch (SIGSTOP from outside), with the
+// terminal given back by the shell meanwhile: going on, the pause takes
+// it again.
+TEST_F(on_terminal, takes_the_terminal_back_after_sigstop)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "the stop is seen through /proc";
+#endif
+    t = start_job();
+    ASSERT_GT(t.job, 0);
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    kill(t.job, SIGSTOP);
+    for (int i = 0; i < 100 && !stopped(t); ++i)
+        settle(t, 20);
+    ASSERT_TRUE(stopped(t));
+    tcsetattr(t.slave, TCSANOW, &t.before);
+    kill(t.job, SIGCONT);
+    EXPECT_TRUE(holds(t)) << "the pause waits for a key again";
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
+
+// Started outside job control (its process group orphaned, as by
+// setsid), the program is not stopped by Ctrl-Z: the pause goes on
+// waiting with line editing off.
+TEST_F(on_terminal, keeps_waiting_after_ctrl_z_that_cannot_stop_it)
+{
+    t = start();
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    type(t, "\x1a");
+    settle(t, 200);
+    ASSERT_EQ(waitpid(t.pid, nullptr, WNOHANG), 0) << "still running";
+    EXPECT_FALSE(settings(t).c_lflag & (ICANON | ECHO)) << "still waiting for its key";
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
+
+// A flood of one stop or continue signal over a few hundred pauses: no
+// signal, wherever it comes, leaves a question without line editing and
+// echo, nor the terminal changed at the end.
+class flooded : public on_terminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(flooded, leaves_every_question_as_the_terminal_was)
+{
+    t = start_job();
+    ASSERT_GT(t.job, 0);
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    const int sig = GetParam();
+    const pid_t job = t.job;
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        while (!done) {
+            kill(job, sig);
+            if (sig != SIGCONT)
+                kill(job, SIGCONT);
+            usleep(200);
+        }
+    });
+    int cycle = 0;
+    for (; cycle < 500; ++cycle) {
+        if (!same(settings(t), t.before))
+            break;
+        type(t, "1\n5\n5\n");
+        at = expect(t, prompt, at);
+        if (at == std::string::npos)
+            break;
+        type(t, "k");
+        at = expect(t, crlf(ask_choice), at);
+        if (at == std::string::npos)
+            break;
+    }
+    done = true;
+    flood.join();
+    // a stop the program took from the flood may come after its last
+    // SIGCONT
+    for (int i = 0; i < 10; ++i) {
+        kill(job, SIGCONT);
+        settle(t, 20);
+    }
+    EXPECT_EQ(cycle, 500) << "the terminal " << (at == std::string::npos ? "stopped answering" : "was changed")
+                          << " at cycle " << cycle;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, crlf(goodbye) + prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, flooded, ::testing::Values(SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The terminal's end-of-file key at the pause is the end of the input, as
+// at the start of a line: the farewell, and status 0. It is the key stty
+// sets, not always Ctrl-D.
+struct eof_case {
+    const char* name;
+    cc_t eof;  // the terminal's end-of-file character
+    const char* key;
+    bool ends;
+};
+
+class end_key : public on_terminal, public ::testing::WithParamInterface<eof_case> {};
+
+TEST_P(end_key, at_the_pause)
+{
+    const auto& c = GetParam();
+    t = start();
+    termios with = t.before;
+    with.c_cc[VEOF] = c.eof;
+    tcsetattr(t.slave, TCSANOW, &with);
+    t.before = with;
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    type(t, c.key);
+    if (c.ends) {
+        EXPECT_NE(expect(t, crlf(menu_items + ask_choice + "\n\n" + goodbye), at), std::string::npos) << t.seen;
+        ends(false, 0);
+        return;
+    }
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, end_key,
+                         ::testing::Values(eof_case{"ctrl_d", 0x04, "\x04", true},
+                                           eof_case{"ctrl_x_set_as_eof", 0x18, "\x18", true},
+                                           eof_case{"ctrl_d_when_eof_is_ctrl_x", 0x18, "\x04", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// script(1) ends its input with the terminal's end-of-file character,
+// which reaches the program at the pause.
+TEST(under_script, ends_at_the_end_of_its_input)
+{
+    if (access("/usr/bin/script", X_OK) != 0)
+        GTEST_SKIP() << "no script(1) here";
+    auto r = run_command({"/usr/bin/script", "-qec", ROOTS_BIN, "/dev/null"}, "1\n0\n1\n0.01\n",
+                         {"LC_ALL=C.UTF-8", "TERM=dumb", "PATH=/usr/bin:/bin"}, 10000);
+    ASSERT_FALSE(r.timed_out) << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(crlf(result("0.882812", "0.00407183", 7) + pause_line)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(crlf(ask_choice + "\n\n" + goodbye)), std::string::npos) << r.out;
+}
+
+// The result lines of a transcript, without the terminal's CRs.
+std::string results(const std::string& shown)
+{
+    std::string out;
+    for (std::size_t at = 0; (at = shown.find("Аргумент функции", at)) != std::string::npos;) {
+        std::size_t end = shown.find('\n', at);
+        for (char c : shown.substr(at, end - at + 1))
+            if (c != '\r')
+                out += c;
+        at = end;
+    }
+    return out;
+}
+
+// A pasted session reaches the program in two pieces, as over ssh or at a
+// 4 KiB boundary of a long paste: wherever the cut, it gives the results
+// of the same bytes through a pipe, and each key is taken by its pause
+// (none reaches a question as a wrong answer). A cut inside the arrow's
+// sequence is delivered within the key reader's wait (same_key_ms, 50 ms).
+TEST(split_paste, gives_the_results_of_a_pipe_wherever_it_is_cut)
+{
+    const std::string session = "1\n0\n1\n0.01 \nk\r\n2 \r\n0\n1\n0.01\t\n\033[A\n3\n0\n1\n0.01 \n\n4\nk";
+    const std::string piped = results(run_piped(session).out);
+    ASSERT_EQ(piped, results(solved("0.882812", "0.00407183", 7) + solved("0.881936", "0.0015913", 5) +
+                             solved("0.881374", "8.9407e-08", 5)));
+    const std::size_t arrow = session.find('\033');
+    for (int delay : {150, 10}) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t cut = 1; cut < session.size(); ++cut)
+            if ((cut > arrow && cut < arrow + 3) == (delay < 50))
+                cuts.push_back(cut);
+        std::vector<terminal> ts(cuts.size());
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            ts[i] = start();
+            ASSERT_NE(expect(ts[i], crlf(ask_choice)), std::string::npos);
+        }
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+            type(ts[i], session.substr(0, cuts[i]));
+        usleep(static_cast<useconds_t>(delay) * 1000);
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+            type(ts[i], session.substr(cuts[i]));
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            terminal& t = ts[i];
+            std::string shown = "cut after " + std::to_string(cuts[i]) + " bytes, " + std::to_string(delay) + " ms:\n";
+            EXPECT_NE(expect(t, crlf(goodbye) + prompt), std::string::npos) << shown << t.seen;
+            int st = finish(t);
+            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << shown << t.seen;
+            EXPECT_EQ(results(t.seen), piped) << shown << t.seen;
+            EXPECT_EQ(t.seen.find(crlf(not_number)), std::string::npos) << shown << t.seen;
+            close_terminal(t);
+        }
+    }
+}
+
+// A terminal with bracketed paste on (left so by another program) wraps a
+// paste in markers: they are no answer and no key.
+class bracketed : public on_terminal, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(bracketed, paste_is_read_without_its_markers)
+{
+    t = start();
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    for (const auto& piece : GetParam()) {
+        type(t, piece);
+        settle(t, 100);
+    }
+    at = expect(t, crlf(result("0.882812", "0.00407183", 7)), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    EXPECT_NE(expect(t, crlf(goodbye) + prompt, at), std::string::npos) << t.seen;
+    EXPECT_EQ(t.seen.find(crlf(not_number)), std::string::npos) << t.seen;
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pastes, bracketed,
+    ::testing::Values(std::vector<std::string>{"\033[200~1\n0\n1\n0.01\nk4\n\033[201~"},
+                      std::vector<std::string>{"\033[200~1\n0\n1\n0.01\n\033[201~", "k", "\033[200~4\n\033[201~"},
+                      std::vector<std::string>{"1\n0\n1\n0.01\n", "\033[200~k\033[201~", "4\n"}),
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "whole_session" : info.index == 1 ? "answers" : "key");
+    });
+
+// What was typed ahead for the program and not read when it ends does not
+// go to the shell after it as commands.
+TEST_F(on_terminal, leaves_nothing_typed_ahead_to_the_shell)
+{
+    t = start_shell({"LC_ALL=C.UTF-8", "TERM=dumb"});
+    std::size_t at = expect(t, "$ ");
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, std::string(ROOTS_BIN) + "\n");
+    at = expect(t, crlf(ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\nk\necho 'PAS''TED'\n");
+    at = expect(t, "$ ", at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "echo '=do''ne'\n");
+    ASSERT_NE(expect(t, "=done", at), std::string::npos) << t.seen;
+    EXPECT_EQ(t.seen.find("PASTED"), std::string::npos) << t.seen;
+    type(t, "exit\n");
+    finish(t);
+}
+
+// Ending in the background (its output gone), the program leaves alone
+// what is typed for the shell meanwhile.
+TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_background)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "bash's job control is what is tested";
+#endif
+    // without line editing, what is typed waits in the terminal until Enter
+    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
+                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
+    std::size_t at = expect(t, "$ ");
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "(sleep 0.3; exec " + std::string(ROOTS_BIN) + " >/dev/full) &\n");
+    at = expect(t, "$ ", at);
+    type(t, "echo 'KE''PT'");
+    at = expect(t, "roots: ", at, 3000);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    settle(t, 200);
+    type(t, "\n");
+    EXPECT_NE(expect(t, "\r\nKEPT", at), std::string::npos) << t.seen;
+    type(t, "exit\n");
+    finish(t);
+}
+
+// A terminal that another program left without line editing hands over
+// what is typed as it comes, with no lines to wait for: the key after an
+// answer is the next one pressed.
+TEST_F(on_terminal, takes_the_next_key_on_a_terminal_left_without_line_editing)
+{
+    t = start();
+    termios raw = t.before;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(t.slave, TCSANOW, &raw);
+    t.before = raw;
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    type(t, "1\n5\n5 ");
+    at = expect(t, prompt, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    settle(t, 100);
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    ends(false, 0);
+}
 
 } // namespace

@@ -184,6 +184,41 @@ TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
     EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
+// The answers come through a pipe in two parts, the second only once the
+// first result is out: no pause takes any of them, and the whole output is
+// the POSIX program's in code page 866, the pause's prompt included.
+TEST_P(windows, loses_no_piped_input_at_the_pause)
+{
+    const std::string first = "1\r\n0\r\n1\r\n0.01\r\n";
+    const std::string second = "2\r\n0\r\n1\r\n0.01\r\n4\r\n";
+    // the second part is written once the first result is in the file
+    const std::string script =
+        "d=$(mktemp -d) && mkfifo \"$d/in\" && { \"$0\" \"$1\" <\"$d/in\" >\"$d/out\" & "
+        "exec 3>\"$d/in\"; printf '" + first + "' >&3; i=0; "
+        "until grep -q 'N = 7' \"$d/out\" || [ $i -ge 600 ]; do sleep 0.1; i=$((i+1)); done; sleep 1; "
+        "printf '" + second + "' >&3; exec 3>&-; wait $!; echo status $? >&2; cat \"$d/out\"; rm -r \"$d\"; }";
+    auto r = run_command({"/bin/sh", "-c", script, WINE, ROOTS_EXE}, "", wine_env(GetParam()), 180000);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_NE(r.err.find("status 0"), std::string::npos) << r.err;
+    std::string posix = run_piped("1\n0\n1\n0.01\n2\n0\n1\n0.01\n4\n").out;
+    EXPECT_EQ(r.out, crlf(convert(posix, "CP866")));
+}
+
+// A write that fails (a full disk): one line on standard error, in code
+// page 866 with the system's words, and status 1.
+TEST_P(windows, stops_and_says_why_when_the_output_fails)
+{
+    auto r = run_command({"/bin/sh", "-c", "\"$0\" \"$1\" >/dev/full; echo status $? >&2", WINE, ROOTS_EXE},
+                         "1\r\n0\r\n1\r\n0.01\r\n4\r\n", wine_env(GetParam()), 180000);
+    ASSERT_FALSE(r.timed_out);
+    const std::string said = convert("roots: ошибка записи: ", "CP866");
+    ASSERT_EQ(r.err.substr(0, said.size()), said) << r.err;
+    std::size_t end = r.err.find("\r\n");
+    ASSERT_NE(end, std::string::npos) << r.err;
+    EXPECT_GT(end, said.size()) << "the system's words follow";
+    EXPECT_EQ(r.err.substr(end), "\r\nstatus 1\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
 

@@ -9,10 +9,10 @@
 // Size of a routine's conversion buffer: 50 characters and the final zero.
 inline constexpr int bufsize = 51;
 
-// Sets standard output up before the dialogue starts. On POSIX a write
-// that fails from then on (a full disk, a closed output, a pipe nobody
-// reads) ends the program at once with a word on standard error and
-// status 1.
+// Sets standard output up before the dialogue starts. A write that fails
+// from then on (a full disk, a closed output, a pipe nobody reads) ends the
+// program at once with a line on standard error, in the system's words,
+// and status 1.
 void open_console();
 
 // Writes a fixed text (code page 1251) to cout, converted through buf.
@@ -26,10 +26,11 @@ int look();
 int take();
 
 // Clears the screen and puts the cursor at the top left, when somebody
-// is at a terminal to see it.
+// is at a terminal to see it: standard input and output both on it.
 void cls();
 
-// Shows the press-a-key prompt and waits for a key.
+// Shows the press-a-key prompt and waits for a key, when standard input
+// is a terminal; otherwise it takes nothing of the input and goes on.
 void wait_key();
 
 inline constexpr auto press_key = cp1251(u8"Нажмите любую клавишу для продолжения...");

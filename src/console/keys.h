@@ -3,7 +3,9 @@
 // Which bytes make up one key press, whatever they come from. A key is a
 // single byte; or an escape sequence: Esc [ with parameters and a final
 // byte (arrows, function keys), Esc O the same way, Esc and one more key
-// (Alt with a letter, a Russian one too, Backspace or a Ctrl key); or, when
+// (Alt with a letter, a Russian one too, Backspace or a Ctrl key), Esc
+// before such a sequence or before Esc itself (Alt with an arrow, a
+// function key or Esc, as PuTTY and rxvt send them); or, when
 // the terminal speaks UTF-8, the bytes of one character. A byte that cannot
 // continue the key ends it and is left for whoever reads next; so are line
 // ends and an Esc that starts the next key.
@@ -37,7 +39,8 @@ inline bool utf8_lead(int c)
 }
 
 // Esc [ or Esc O, then parameters 0-9 : ; < = > ?, intermediates space
-// to /, and a final byte @ to ~; n bytes are in so far, and e is byte n.
+// to /, and a final byte @ to ~; n bytes are in so far (counted from the
+// key's first byte), and e is byte n.
 template <typename Peek>
 int sequence_length(Peek&& peek, int n, int e)
 {
@@ -46,6 +49,19 @@ int sequence_length(Peek&& peek, int n, int e)
     while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
         e = peek(++n, same_key_ms);
     return e >= 0x40 && e <= 0x7E ? n + 1 : n;
+}
+
+// The sequence whose [ or O, byte d, stands at `at`, just behind an Esc.
+template <typename Peek>
+int sequence_key(Peek&& peek, int at, int d)
+{
+    int e = peek(at + 1, same_key_ms);
+    // the Linux console's F1 to F5: Esc [ [ and a letter
+    if (d == '[' && e == '[') {
+        e = peek(at + 2, same_key_ms);
+        return e >= 0x40 && e <= 0x7E ? at + 3 : at + 2;
+    }
+    return sequence_length(peek, at + 1, e);
 }
 
 // peek(i, ms) gives byte i of the key (0 is the first) as 0-255, waiting
@@ -61,18 +77,14 @@ int key_length(Peek&& peek, bool utf8)
         return 0;
     if (c == 0x1B) {
         int d = peek(1, same_key_ms);
-        if (d == '[') {
-            // the Linux console's F1 to F5: Esc [ [ and a letter
+        if (d == 0x1B) {
+            // Alt with a key that starts with Esc: a sequence, or Esc alone
             int e = peek(2, same_key_ms);
-            if (e == '[') {
-                e = peek(3, same_key_ms);
-                return e >= 0x40 && e <= 0x7E ? 4 : 3;
-            }
-            return sequence_length(peek, 2, e);
+            return e == '[' || e == 'O' ? sequence_key(peek, 2, e) : 2;
         }
-        if (d == 'O')
-            return sequence_length(peek, 2, peek(2, same_key_ms));
-        if (d < 0 || d == 0x1B || d == '\n' || d == '\r')
+        if (d == '[' || d == 'O')
+            return sequence_key(peek, 1, d);
+        if (d < 0 || d == '\n' || d == '\r')
             return 1;
         if (d < 0x80)
             return 2;

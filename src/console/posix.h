@@ -24,9 +24,32 @@ std::size_t held();
 int held_at(std::size_t i);
 void drop_held(std::size_t i, std::size_t n);
 
-// Reads one more byte from the terminal into what is held, waiting up to
-// ms milliseconds (-1: as long as it takes). False when none came.
-bool hold_one(int ms);
+// Reads one more byte from the terminal into what is held, once, without
+// waiting for it: 1 when it came, 0 when none was there or a signal came
+// first, -1 at the end of the input or on an error.
+int hold_one();
+
+// Reads the rest of the line the input stands in, as the questions read
+// it; false at the end of the input.
+bool hold_line();
+
+// Whether the last line read has not ended yet: a terminal gives a line
+// typed ahead while the pause had line editing off as far as it came.
+bool line_open();
+
+// Whether the input has ended, and ending it (the terminal's end-of-file
+// key at the pause).
+bool input_ended();
+void end_input();
+
+// Whether the n held bytes from position i are a bracketed paste's marker,
+// which is not a key.
+bool paste_marker(std::size_t i, std::size_t n);
+
+// Throws away what was typed at the terminal on standard input and not
+// read, when the program is in its foreground: what was meant for the
+// program must not go to the shell after it.
+void drop_typed_ahead();
 
 // Forgets what was held and that the input ended, for a new standard
 // input (the dialogue's fuzzer gives it one for each run).

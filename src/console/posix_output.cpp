@@ -7,6 +7,7 @@
 #include "console/posix.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -23,8 +24,13 @@ inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи:
 [[noreturn]] void fail(int err)
 {
     show_error(write_failed.data());
-    show_error(std::strerror(err));
+    // the system's words, in the language and the character set of the
+    // locale as they come, not converted as the program's own texts are
+    std::setlocale(LC_MESSAGES, "");
+    const char* why = std::strerror(err);
+    write_all(STDERR_FILENO, why, std::strlen(why));
     show_error("\n");
+    drop_typed_ahead();
     _exit(1);
 }
 
@@ -103,4 +109,5 @@ void open_console()
         fail(errno);
     static holder out;
     std::cout.rdbuf(&out.buf);
+    std::atexit(drop_typed_ahead);
 }

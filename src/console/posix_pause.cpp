@@ -6,19 +6,32 @@
 #include "console/posix.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <iostream>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// The terminal's settings as the pause found them, the ones it waits in,
-// and whether it holds the terminal in them now. The signal handlers need
-// all three, so they cannot live on the stack of the pause.
+// The terminal's settings as the pause found them, and the ones it waits
+// in; the pause and its signal handling both need them.
 termios saved;
 termios waiting;
-volatile sig_atomic_t holding = 0;
+
+// What the handlers saw while the pause waited, for the pause to act on
+// once the wait is over: the handlers only record, so that no signal can
+// come between two steps of taking the terminal or giving it back.
+volatile sig_atomic_t ending_signal = 0;    // a signal that ends the program
+volatile sig_atomic_t stopping_signal = 0;  // one that stops it
+volatile sig_atomic_t continued = 0;        // SIGCONT
+
+// The signals the pause catches are blocked while it holds the terminal,
+// except in the wait itself, which lets them in with the mask it found.
+sigset_t pause_signals;
+sigset_t open_mask;
 
 // Signals whose default action ends the process, and those that stop it.
 // The real-time signals, which end it too, are numbered at run time.
@@ -77,8 +90,23 @@ void put(const termios& t)
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Lets sig take its default action now, from inside its own handler,
-// where it is blocked.
+void on_end(int sig)
+{
+    ending_signal = sig;
+}
+
+void on_stop(int sig)
+{
+    stopping_signal = sig;
+}
+
+void on_continue(int)
+{
+    continued = 1;
+}
+
+// Lets sig, blocked now, take its default action: the program ends or
+// stops there. After a stop it goes on here, with sig blocked again.
 void act_by_default(int sig)
 {
     struct sigaction dfl = {};
@@ -90,45 +118,7 @@ void act_by_default(int sig)
     sigaddset(&s, sig);
     sigprocmask(SIG_UNBLOCK, &s, nullptr);
     raise(sig);
-}
-
-// Ctrl-C, a kill, the terminal closing, an alarm...: the terminal gets its
-// settings back, then the signal does what it would have done.
-void on_end(int sig)
-{
-    int e = errno;
-    if (holding)
-        put(saved);
-    act_by_default(sig);
-    errno = e;
-}
-
-void install(int sig, void (*handler)(int));
-
-// Ctrl-Z, or a read or a change of the terminal from the background: the
-// shell gets the terminal as it was, and the program stops. When it goes
-// on, in the foreground, the pause takes the terminal back.
-void on_stop(int sig)
-{
-    int e = errno;
-    if (holding)
-        put(saved);
-    act_by_default(sig);
-    // here again after fg or bg
-    install(sig, on_stop);
-    if (holding)
-        put(waiting);
-    errno = e;
-}
-
-// Going on after a stop that was not the pause's own (SIGSTOP), or after
-// bg and then fg: the pause takes the terminal back once it is in front.
-void on_continue(int)
-{
-    int e = errno;
-    if (holding)
-        put(waiting);
-    errno = e;
+    sigprocmask(SIG_BLOCK, &s, nullptr);
 }
 
 void install(int sig, void (*handler)(int))
@@ -136,11 +126,7 @@ void install(int sig, void (*handler)(int))
     struct sigaction act = {};
     act.sa_handler = handler;
     // no handler of the pause's runs inside another
-    sigemptyset(&act.sa_mask);
-    each_ending([&](int s) { sigaddset(&act.sa_mask, s); });
-    for (int s : stopping)
-        sigaddset(&act.sa_mask, s);
-    sigaddset(&act.sa_mask, SIGCONT);
+    act.sa_mask = pause_signals;
     sigaction(sig, &act, nullptr);
 }
 
@@ -176,37 +162,107 @@ void release_signals()
     release_one(SIGCONT);
 }
 
+// Does what the signals that came during the wait ask for, with all of
+// them blocked. Ctrl-C, a kill, the terminal closing, an alarm...: the
+// terminal gets its settings back, then the signal does what it would
+// have done. Ctrl-Z, or a read from the background: the shell gets the
+// terminal as it was, and the program stops. Going on after any stop, the
+// pause's own or not (SIGSTOP), the pause takes the terminal back, once it
+// is in the foreground.
+void act()
+{
+    if (int sig = ending_signal) {
+        put(saved);
+        act_by_default(sig);
+    }
+    if (int sig = stopping_signal) {
+        stopping_signal = 0;
+        put(saved);
+        act_by_default(sig);
+        install(sig, on_stop);
+        continued = 1;
+    }
+    if (continued) {
+        continued = 0;
+        put(waiting);
+    }
+}
+
 // Takes the terminal into the pause's settings: no line editing and no
 // echo, but Ctrl-C and Ctrl-Z still work. TCSANOW, not TCSAFLUSH: what was
 // typed ahead stays typed.
 void hold_terminal()
 {
+    sigemptyset(&pause_signals);
+    each_ending([](int s) { sigaddset(&pause_signals, s); });
+    for (int s : stopping)
+        sigaddset(&pause_signals, s);
+    sigaddset(&pause_signals, SIGCONT);
+    sigprocmask(SIG_BLOCK, &pause_signals, &open_mask);
     waiting = saved;
     waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     waiting.c_cc[VMIN] = 1;
     waiting.c_cc[VTIME] = 0;
     catch_signals();
-    holding = 1;
     put(waiting);
 }
 
+// Gives the settings back. A signal that comes from here on waits until
+// the handlers are gone and then acts as it always does.
 void free_terminal()
 {
     put(saved);
-    holding = 0;
     release_signals();
+    sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+}
+
+using std::chrono::steady_clock;
+
+// Waits up to ms milliseconds (-1: as long as it takes) for one more byte
+// of the key and holds it; the caught signals come in during the wait
+// alone, and are acted on after it. False when none came.
+bool next_byte(int ms)
+{
+    auto deadline = steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        timespec left = {0, 0};
+        if (ms >= 0) {
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - steady_clock::now()).count();
+            if (ns > 0)
+                left = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        }
+        // from the background (after bg) the read at once brings SIGTTIN,
+        // which stops the program until it is in front, as the shell expects
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int r = in_front() ? ppoll(&p, 1, ms >= 0 ? &left : nullptr, &open_mask) : 1;
+        int got = 0;
+        if (r > 0) {
+            sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+            got = hold_one();
+            sigprocmask(SIG_BLOCK, &pause_signals, nullptr);
+        } else if (r == 0 || errno != EINTR) {
+            return false;
+        }
+        act();
+        if (got != 0)
+            return got > 0;
+    }
 }
 
 // Where the pause's key starts among the bytes typed ahead: past the end
 // of the line the last answer stood on. The rest of that line, its line end
-// included, stays for the next question.
+// included, stays for the next question; when its end has not come yet (a
+// paste that reaches the program in pieces), it is read first. A terminal
+// that another program left without line editing has no lines to wait for.
 std::size_t key_start()
 {
-    std::size_t n = held();
-    for (std::size_t i = 0; i < n; ++i)
+    bool lines = saved.c_lflag & ICANON;
+    for (std::size_t i = 0;; ++i) {
+        if (i == held() && (!lines || !line_open() || !hold_line()))
+            return i;
         if (held_at(i) == '\n')
             return i + 1;
-    return n;
+    }
 }
 
 } // namespace
@@ -217,14 +273,29 @@ bool in_front()
     return pg == getpgrp() || (pg < 0 && errno == ENOTTY);
 }
 
+void drop_typed_ahead()
+{
+    if (!isatty(STDIN_FILENO))
+        return;
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    if (in_front())
+        tcflush(STDIN_FILENO, TCIFLUSH);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 void wait_key()
 {
     char buf[bufsize];
     show(press_key.data(), buf);
-    // Without a terminal to read from there is nobody to press a key.
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+    // Without a terminal to read from, or after the end of the input, there
+    // is nobody to press a key.
+    if (!input_ended() && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
         std::size_t at = key_start();
         bool waited = false;
+        bool fresh = false;  // whether the key's first byte came during the pause
         // Byte i of the key: typed ahead, or read from the terminal now.
         auto peek = [&](int i, int ms) {
             std::size_t k = at + static_cast<std::size_t>(i);
@@ -234,15 +305,30 @@ void wait_key()
                     hold_terminal();
                     waited = true;
                 }
-                if (!hold_one(ms))
+                fresh = fresh || i == 0;
+                if (!next_byte(ms))
                     return -1;
             }
             return held_at(k);
         };
-        int n = key_length(peek, utf8_texts());
+        std::size_t n = 0;
+        while (!input_ended()) {
+            fresh = false;
+            n = static_cast<std::size_t>(key_length(peek, utf8_texts()));
+            // a paste's markers are no key: the key comes after them
+            if (!paste_marker(at, n))
+                break;
+            drop_held(at, n);
+            n = 0;
+        }
+        // The terminal's end-of-file key (Ctrl-D) is the end of the input
+        // here as at the start of a line, where the terminal itself tells.
+        cc_t eof = saved.c_cc[VEOF];
+        if (n > 0 && fresh && eof != _POSIX_VDISABLE && held_at(at) == eof)
+            end_input();
         if (waited)
             free_terminal();
-        drop_held(at, static_cast<std::size_t>(n));
+        drop_held(at, n);
     }
     std::cout << std::endl;
 }

@@ -4,48 +4,182 @@
 // UTF-16 through WriteConsoleW, so they show whatever code pages the
 // console and the system use. Redirected to a file or a pipe, they are
 // written in code page 866, as CharToOemA gives them on a Russian system,
-// whatever this system's own code pages are.
+// whatever this system's own code pages are. Every write is checked, as on
+// POSIX: one that fails ends the program with a line on standard error and
+// status 1.
 
 #include "console/console.h"
 
 #include <cstdlib>
 #include <iostream>
+#include <streambuf>
+#include <string>
 #include <windows.h>
 
 namespace {
 
-bool on_console(HANDLE out)
+bool on_console(HANDLE h)
 {
     DWORD mode = 0;
-    return GetConsoleMode(out, &mode) != 0;
+    return GetConsoleMode(h, &mode) != 0;
 }
+
+bool on_console(DWORD which)
+{
+    return on_console(GetStdHandle(which));
+}
+
+inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи: ");
+
+// A text of code page 1251 in UTF-16, as long as it is.
+std::wstring wide(const char* text)
+{
+    int n = MultiByteToWideChar(1251, 0, text, -1, nullptr, 0);
+    std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+    MultiByteToWideChar(1251, 0, text, -1, w.data(), n);
+    w.resize(w.size() - 1);
+    return w;
+}
+
+// Writes all n bytes to h; false when the system refuses.
+bool write_all(HANDLE h, const char* s, std::size_t n)
+{
+    while (n > 0) {
+        DWORD done = 0;
+        if (!WriteFile(h, s, static_cast<DWORD>(n), &done, nullptr) || done == 0)
+            return false;
+        s += done;
+        n -= done;
+    }
+    return true;
+}
+
+// Writes w to h: on a console as it is, elsewhere in code page 866.
+void say(HANDLE h, const std::wstring& w)
+{
+    DWORD done = 0;
+    if (on_console(h)) {
+        WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &done, nullptr);
+        return;
+    }
+    std::string s(w.size(), '?');
+    int n = WideCharToMultiByte(866, 0, w.data(), static_cast<int>(w.size()), s.data(), static_cast<int>(s.size()),
+                                nullptr, nullptr);
+    write_all(h, s.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// Says why in one line on standard error, in the system's words, and ends
+// with status 1.
+[[noreturn]] void fail(DWORD err)
+{
+    HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    say(h, wide(write_failed.data()));
+    wchar_t* why = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, err, 0, reinterpret_cast<wchar_t*>(&why), 0, nullptr);
+    std::wstring w = why ? why : std::to_wstring(err);
+    LocalFree(why);
+    while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' '))
+        w.pop_back();
+    say(h, w + L"\r\n");
+    ExitProcess(1);
+}
+
+// Collects what cout writes and hands it to the system on each flush, or
+// when full, with Windows line ends.
+class screen : public std::streambuf {
+public:
+    screen() { setp(area, area + sizeof area); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        send();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        send();
+        return 0;
+    }
+
+private:
+    char area[4096];
+
+    void send()
+    {
+        std::string out;
+        for (const char* p = pbase(); p < pptr(); ++p) {
+            if (*p == '\n')
+                out += '\r';
+            out += *p;
+        }
+        if (!write_all(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), out.size()))
+            fail(GetLastError());
+        setp(area, area + sizeof area);
+    }
+};
+
+// Never destroyed: cout is flushed once more when the program ends.
+union holder {
+    screen buf;
+    holder() : buf() {}
+    ~holder() {}
+};
 
 } // namespace
 
+void open_console()
+{
+    static holder out;
+    std::cout.rdbuf(&out.buf);
+}
+
 void show(const char* text, char (&buf)[bufsize])
 {
-    wchar_t wide[bufsize];
-    int n = MultiByteToWideChar(1251, 0, text, -1, wide, bufsize);
-    if (n <= 0)
-        return;
+    std::wstring w = wide(text);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (on_console(out)) {
         // what cout holds (numbers, line ends) goes first
         std::cout.flush();
         DWORD written = 0;
-        WriteConsoleW(out, wide, static_cast<DWORD>(n - 1), &written, nullptr);
+        if (!WriteConsoleW(out, w.data(), static_cast<DWORD>(w.size()), &written, nullptr))
+            fail(GetLastError());
         return;
     }
-    WideCharToMultiByte(866, 0, wide, -1, buf, bufsize, nullptr, nullptr);
-    std::cout << buf;
+    // through buf, 50 characters at a time (code page 866 has one byte each)
+    for (std::size_t i = 0; i < w.size(); i += bufsize - 1) {
+        int k = static_cast<int>(w.size() - i < bufsize - 1 ? w.size() - i : bufsize - 1);
+        int n = WideCharToMultiByte(866, 0, w.data() + i, k, buf, bufsize - 1, nullptr, nullptr);
+        std::cout.write(buf, n > 0 ? n : 0);
+    }
 }
 
 void cls()
 {
-    std::system("cls");
+    // as on POSIX: only somebody at the console sees the screen
+    if (on_console(STD_INPUT_HANDLE) && on_console(STD_OUTPUT_HANDLE)) {
+        std::cout.flush();
+        std::system("cls");
+    }
 }
 
 void wait_key()
 {
-    std::system("pause");
+    // Without a console to read from there is nobody to press a key, and
+    // the system's pause would take its key from the input meant for the
+    // questions.
+    if (on_console(STD_INPUT_HANDLE)) {
+        std::cout.flush();
+        std::system("pause");
+        return;
+    }
+    char buf[bufsize];
+    show(press_key.data(), buf);
+    std::cout << std::endl;
 }

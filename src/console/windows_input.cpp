@@ -5,11 +5,6 @@
 
 #include <iostream>
 
-void open_console()
-{
-    // the system's console needs nothing set up
-}
-
 int look()
 {
     std::streambuf* in = std::cin.rdbuf();

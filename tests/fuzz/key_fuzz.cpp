@@ -44,9 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(k <= longest_key && k <= n);
     if (k == 0)
         return 0;
-    // no line end and no Esc that starts another key is ever inside a key
+    // no line end and no Esc that starts another key is ever inside a key;
+    // the one Esc that may follow the first is Alt's, before Esc itself or
+    // before a sequence
+    bool alt_esc = k > 1 && in[0] == 0x1B && in[1] == 0x1B;
     for (int i = 1; i < k; ++i)
-        check(in[i] != '\n' && in[i] != '\r' && in[i] != 0x1B);
+        check(in[i] != '\n' && in[i] != '\r' && (in[i] != 0x1B || (i == 1 && alt_esc)));
+    if (alt_esc)
+        check(k == 2 ? n == 2 || (in[2] != '[' && in[2] != 'O') : in[2] == '[' || in[2] == 'O');
     // a key that does not start with Esc is one byte or one UTF-8
     // character; with Esc first, what follows the Esc is ASCII or, for Alt
     // with a letter, one character
