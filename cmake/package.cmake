@@ -20,6 +20,7 @@ if(WIN32)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_order.cmake)
 else()
   install(TARGETS roots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # a stripped install (cmake --install --strip, the package) also drops
@@ -91,7 +92,7 @@ if(NOT WIN32)
   # (roots.exe is stripped when it is linked)
   set(CPACK_STRIP_FILES ON)
 endif()
-# timestamps from the last commit (SOURCE_DATE_EPOCH), read when cpack runs
+# timestamps from the top changelog entry (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_epoch.cmake)
 include(CPack)
