@@ -6,6 +6,11 @@ if(PROJECT_VERSION_PATCH)
   set(ROOTS_VERSION_PATCH ${PROJECT_VERSION_PATCH})
 endif()
 
+# folders 0755 whatever the umask (under umask 0002 they would be 0775)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
 if(WIN32)
   # version information, shown by Explorer in the file's properties
   enable_language(RC)
@@ -14,7 +19,7 @@ if(WIN32)
 
   # a flat folder: the program, its licence and the Russian instructions,
   # all three opened by a double click
-  install(TARGETS roots RUNTIME DESTINATION .)
+  install(TARGETS ${ROOTS_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES docs/README.windows.ru.txt DESTINATION . RENAME README.ru.txt)
 
@@ -22,54 +27,61 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_order.cmake)
 else()
-  install(TARGETS roots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${ROOTS_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # a stripped install (cmake --install --strip, the package) also drops
   # the compiler's .comment, as Debian's own packaging does
-  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(installed \"${CMAKE_INSTALL_BINDIR}/roots\")")
+  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(programs \"${ROOTS_PROGRAMS}\")\nset(bindir \"${CMAKE_INSTALL_BINDIR}\")")
   install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND "${objcopy}" --remove-section=.comment
-                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${installed}"
-                      COMMAND_ERROR_IS_FATAL ANY)
+      foreach(program IN LISTS programs)
+        execute_process(COMMAND "${objcopy}" --remove-section=.comment
+                                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${bindir}/${program}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
     endif()
   ]])
 
-  # the manual pages, English and Russian, compressed as Debian keeps them
-  # (gzip -n: no name or time inside, so two builds give the same bytes)
-  set(pages)
-  foreach(page IN ITEMS roots.1 roots.ru.1)
-    configure_file(docs/${page}.in ${page} @ONLY)
-    add_custom_command(OUTPUT ${page}.gz
-                       COMMAND gzip -9nc ${page} > ${page}.gz
-                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
-    list(APPEND pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+  # each program's manual pages, docs/<program>.1.in and
+  # docs/<program>.ru.1.in, compressed as Debian keeps them (gzip -n: no
+  # name or time inside, so two builds give the same bytes)
+  set(gzipped)
+  foreach(program IN LISTS ROOTS_PROGRAMS)
+    foreach(lang IN ITEMS "" ru)
+      set(page ${program}.1)
+      set(dir ${CMAKE_INSTALL_MANDIR}/man1)
+      if(lang)
+        set(page ${program}.${lang}.1)
+        set(dir ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+      endif()
+      configure_file(docs/${page}.in ${page} @ONLY)
+      add_custom_command(OUTPUT ${page}.gz
+                         COMMAND gzip -9nc ${page} > ${page}.gz
+                         DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
+      list(APPEND gzipped ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${dir} RENAME ${program}.1.gz)
+    endforeach()
   endforeach()
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots.ru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
-          RENAME roots.1.gz)
 
-  # usr/share/doc/roots: the machine-readable copyright (the licence's
-  # text taken from LICENSE), the changelog and the READMEs
+  # usr/share/doc/roots: the machine-readable copyright, the changelog and
+  # what changed for users, compressed as Debian policy asks. The READMEs
+  # stay in the source: they tell how to build it and point into the tree;
+  # the manual pages are the installed documentation.
   set(CPACK_PACKAGE_CONTACT "roots developers <roots@localhost>" CACHE STRING
       "The package's maintainer, name <address>")
-  file(READ LICENSE license)
-  string(REGEX REPLACE "^.*Copyright[^\n]*\n\n" "" license "${license}")
-  string(REGEX REPLACE "\n+$" "" license "${license}")
-  string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
-  string(REPLACE "\n" "\n " license " ${license}")
-  configure_file(packaging/copyright.in copyright @ONLY)
-  add_custom_command(OUTPUT changelog.gz
-                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
-                     DEPENDS packaging/changelog VERBATIM)
-  add_custom_target(docs ALL DEPENDS ${pages} ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-                README.md
+  foreach(doc IN ITEMS packaging/changelog NEWS.md)
+    get_filename_component(name ${doc} NAME)
+    add_custom_command(OUTPUT ${name}.gz
+                       COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/${doc} > ${name}.gz
+                       DEPENDS ${doc} VERBATIM)
+    list(APPEND gzipped ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  endforeach()
+  add_custom_target(docs ALL DEPENDS ${gzipped})
+  install(FILES packaging/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+                ${CMAKE_CURRENT_BINARY_DIR}/NEWS.md.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/README.ru.md)
-    install(FILES README.ru.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  endif()
 
   set(CPACK_GENERATOR DEB)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_modes.cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,14 +1,15 @@
 #!/bin/bash
-# The Debian package as a distribution gets it: built twice from the same
-# commit, in two folders, with the release preset and a real contact; the
-# two must be the same bytes, lintian must pass it, and it must hold the
-# program, the manual pages and the documentation, with the version of
-# project() everywhere.
+# The Debian package as a distribution gets it: built with the release
+# preset and a real contact, once as a reference and then again with one
+# thing changed at a time (the table below); every build must give the
+# same bytes. lintian must pass it, and it must hold the program, the
+# manual pages and the documentation, with the version of project()
+# everywhere.
 #
 # usage: package_test.sh source-dir work-dir version
 set -uo pipefail
 src=$1 work=$2 version=$3
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 contact="roots developers <roots@example.org>"
 
 failures=0
@@ -18,31 +19,75 @@ fail() {
 }
 
 rm -rf "$work"
-for n in one two; do
-    { cmake -S "$src" --preset release -B "$work/$n" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
-      cmake --build "$work/$n" &&
-      (cd "$work/$n" && cpack -G DEB); } >"$work-$n.log" 2>&1 ||
-        { tail -30 "$work-$n.log"; echo "FAIL: the package does not build"; exit 1; }
+mkdir -p "$work"
+# what a release tarball holds: the sources without .git and without any
+# build folder
+tree=$work/tree
+mkdir "$tree"
+tar -C "$src" --exclude=./.git --exclude=./build --exclude=./obj-* -cf - . | tar -C "$tree" -xf - ||
+    { echo "FAIL: the sources cannot be copied"; exit 1; }
+# a PATH on which git is missing
+nogit=$work/nogit
+mkdir "$nogit"
+printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$nogit/git"
+chmod +x "$nogit/git"
+
+# build NAME SOURCE FOLDER UMASK PATH: the package, in FOLDER, as
+# FOLDER/roots_<version>_amd64.deb; the log in FOLDER.log
+build() {
+    local name=$1 from=$2 dir=$3 mask=$4 path=$5
+    (umask "$mask"
+     export PATH=$path
+     cmake -S "$from" --preset release -B "$dir" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
+         cmake --build "$dir" && (cd "$dir" && cpack -G DEB)) >"$dir.log" 2>&1 ||
+        { tail -30 "$dir.log"; echo "FAIL: the package does not build ($name)"; return 1; }
+}
+
+# The reference, then each case: what differs from it. Each starts at
+# least a second after the one before, so that a time taken from the
+# clock differs.
+cases=(
+    "reference|$src|$work/reference|0022|$PATH"
+    "another folder|$src|$work/another/folder/deeper|0022|$PATH"
+    "without git, from a copy of the sources|$tree|$work/nogit-build|0022|$nogit:$PATH"
+    "under umask 0002|$tree|$work/umask|0002|$PATH"
+)
+one=
+printf '%-42s %-16s %s\n' case sha256 "same as the reference"
+for c in "${cases[@]}"; do
+    IFS='|' read -r name from dir mask path <<<"$c"
+    mkdir -p "$(dirname "$dir")"
+    sleep 1
+    build "$name" "$from" "$dir" "$mask" "$path" || exit 1
+    deb=$dir/roots_${version}_amd64.deb
+    [ -f "$deb" ] || { ls "$dir"; echo "FAIL: no $deb"; exit 1; }
+    sum=$(sha256sum "$deb" | cut -c1-16)
+    if [ -z "$one" ]; then
+        one=$deb
+        same=-
+    elif cmp -s "$one" "$deb"; then
+        same=yes
+    else
+        same=NO
+        fail "$name: the package differs"
+        diff <(dpkg-deb -c "$one") <(dpkg-deb -c "$deb") | head -10
+    fi
+    printf '%-42s %-16s %s\n' "$name" "$sum" "$same"
 done
-one=$work/one/roots_${version}_amd64.deb
-two=$work/two/roots_${version}_amd64.deb
-[ -f "$one" ] || { ls "$work/one"; echo "FAIL: no $one"; exit 1; }
-sha256sum "$one" "$two"
-cmp "$one" "$two" || fail "two builds of one commit differ"
 
 bash "$here/lint_deb.sh" "$one" || fail "lintian"
 
 [ "$(dpkg-deb -f "$one" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$one" Version)"
 [ "$(dpkg-deb -f "$one" Maintainer)" = "$contact" ] || fail "the contact given is not the maintainer"
 
+dpkg-deb -c "$one" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print}' | grep . && fail "folders not 0755"
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/roots
-./usr/share/doc/roots/README.md
+./usr/share/doc/roots/NEWS.md.gz
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright
 ./usr/share/man/man1/roots.1.gz
 ./usr/share/man/ru/man1/roots.1.gz"
-[ -f "$src/README.ru.md" ] && expected+=$'\n./usr/share/doc/roots/README.ru.md'
 [ "$files" = "$(sort <<<"$expected")" ] || fail "the package holds:
 $files"
 
@@ -54,6 +99,16 @@ for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz; do
 done
 top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)
 [[ $top == "roots ($version) "* ]] || fail "the changelog's last entry is not $version: $top"
+zcat "$root/usr/share/doc/roots/NEWS.md.gz" | grep -q "^## $version " || fail "NEWS.md has no section for $version"
+
+# the copyright: the project as the upstream contact whoever packs it, and
+# the licence's own text
+copyright=$root/usr/share/doc/roots/copyright
+grep -qxF "Upstream-Contact: the roots developers <roots@example.org>" "$copyright" ||
+    fail "Upstream-Contact: $(grep '^Upstream-Contact' "$copyright")"
+licence=$(awk 'p; prev == "" && /^License: Expat$/ {p = 1} {prev = $0}' "$copyright" | sed 's/^ //; s/^\.$//')
+[ "$licence" = "$(tail -n +5 "$src/LICENSE")" ] || fail "the copyright's licence is not LICENSE's"
+
 said=$(LC_ALL=C.UTF-8 timeout 10 "$root/usr/bin/roots" </dev/null)
 [[ $said == "Программа нахождения корней"* ]] || fail "the packaged program does not start: $said"
 
