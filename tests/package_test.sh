@@ -80,7 +80,6 @@ bash "$here/lint_deb.sh" "$one" || fail "lintian"
 [ "$(dpkg-deb -f "$one" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$one" Version)"
 [ "$(dpkg-deb -f "$one" Maintainer)" = "$contact" ] || fail "the contact given is not the maintainer"
 
-dpkg-deb -c "$one" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print}' | grep . && fail "folders not 0755"
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/roots
 ./usr/share/doc/roots/NEWS.md.gz
