@@ -6,6 +6,9 @@
 # its size the 10 at 48; the members start at 8 and at even offsets.
 file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/ar-mode" "100644  ")
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT deb MATCHES "\\.deb$")
+    continue()
+  endif()
   file(SIZE "${deb}" total)
   set(at 8)
   while(at LESS total)

@@ -103,6 +103,23 @@ if(NOT WIN32)
   # (roots.exe is stripped when it is linked)
   set(CPACK_STRIP_FILES ON)
 endif()
+# The release tarball, build/<preset>/roots-<version>.tar.gz: the sources
+# of the commit checked out, nothing built (cmake --build --preset release
+# --target dist). A build from it needs no git: the packages' dates come
+# from the top entry of packaging/changelog.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  add_custom_target(dist
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+            --prefix=roots-${PROJECT_VERSION}/ -o ${PROJECT_BINARY_DIR}/roots-${PROJECT_VERSION}.tar.gz HEAD
+    COMMENT "roots-${PROJECT_VERSION}.tar.gz from the commit checked out"
+    VERBATIM)
+endif()
+# cpack's own source package (package_source, roots-<version>-Source.tar.gz)
+# packs no build folder and no git
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/")
+
 # timestamps from the top changelog entry (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_epoch.cmake)

@@ -3,6 +3,9 @@
 # another, so the ZIP is made again from the same files in sorted order.
 # The entries' dates are SOURCE_DATE_EPOCH's, as cpack gives them.
 foreach(zip IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT zip MATCHES "\\.zip$")
+    continue()
+  endif()
   get_filename_component(top "${zip}" NAME_WLE)
   get_filename_component(staged "${CPACK_TEMPORARY_DIRECTORY}" DIRECTORY)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${staged}" "${staged}/${top}/*")
