@@ -11,15 +11,18 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  # version information, shown by Explorer in the file's properties
+  # the icon, the manifest and the version information
   enable_language(RC)
+  configure_file(packaging/roots.exe.manifest roots.exe.manifest @ONLY)
   configure_file(packaging/roots.rc.in roots.rc @ONLY)
   target_sources(roots PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/roots.rc)
 
   # a flat folder: the program, its licence and the Russian instructions,
   # all three opened by a double click
   install(TARGETS ${ROOTS_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  # with CR LF line ends, as Notepad on older Windows needs them
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
   install(FILES docs/README.windows.ru.txt DESTINATION . RENAME README.ru.txt)
 
   set(CPACK_GENERATOR ZIP)
