@@ -64,9 +64,10 @@ grep -qF '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" || fail "no manif
 grep -qF 'level=""asInvoker""' <<<"$manifest" || fail "the manifest asks for other rights"
 grep -qi 'activeCodePage' <<<"$manifest" && fail "the manifest sets a code page"
 
-# the same bytes from another build
-again=$work/again
-mkdir -p "$again"
+# the same bytes from another build, on another file system where there
+# is one (a tmpfs lists a folder's files in another order than ext4)
+again=$(mktemp -d /dev/shm/roots-zip.XXXXXX 2>/dev/null) || { again=$work/again; mkdir -p "$again"; }
+trap 'case $again in /dev/shm/*) rm -rf "$again" ;; esac' EXIT
 tar -C "$src" --exclude=./.git --exclude=./build --exclude=./obj-* -cf - . | tar -C "$again" -xf - &&
     mkdir "$again/nogit" && printf '#!/bin/sh\nexit 127\n' >"$again/nogit/git" && chmod +x "$again/nogit/git" ||
     fail "the sources cannot be copied"
@@ -76,8 +77,9 @@ sleep 1
  cmake -S "$again" -B "$again/build/another folder" -G Ninja --toolchain "$again/cmake/mingw.cmake" \
      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
      cmake --build "$again/build/another folder" &&
-     cpack -G ZIP --config "$again/build/another folder/CPackConfig.cmake" -B "$again/zip") >"$again.log" 2>&1 ||
-    { tail -30 "$again.log"; fail "the second build"; }
+     cpack -G ZIP --config "$again/build/another folder/CPackConfig.cmake" -B "$again/zip") >"$again/build.log" 2>&1 ||
+    { tail -30 "$again/build.log"; fail "the second build"; }
+zipinfo -1 "$again/zip/roots-$version-win64.zip" 2>/dev/null | head -3
 cmp "$zip" "$again/zip/roots-$version-win64.zip" || fail "two builds give different ZIPs"
 
 [ $failures = 0 ] && echo "zip: all checks pass"
