@@ -43,12 +43,17 @@ build() {
         { tail -30 "$dir.log"; echo "FAIL: the package does not build ($name)"; return 1; }
 }
 
+# another folder, on another file system where there is one (a tmpfs
+# lists a folder's files in another order than ext4)
+elsewhere=$(mktemp -d /dev/shm/roots-deb.XXXXXX 2>/dev/null) || elsewhere=$work/another
+trap 'case $elsewhere in /dev/shm/*) rm -rf "$elsewhere" ;; esac' EXIT
+
 # The reference, then each case: what differs from it. Each starts at
 # least a second after the one before, so that a time taken from the
 # clock differs.
 cases=(
     "reference|$src|$work/reference|0022|$PATH"
-    "another folder|$src|$work/another/folder/deeper|0022|$PATH"
+    "another folder|$src|$elsewhere/folder/deeper|0022|$PATH"
     "without git, from a copy of the sources|$tree|$work/nogit-build|0022|$nogit:$PATH"
     "under umask 0002|$tree|$work/umask|0002|$PATH"
 )
