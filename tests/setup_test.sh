@@ -100,7 +100,7 @@ run tests-as-root 0 no "" "C" "$shipped" --tests
 pkgs=" $(installed_line) "
 [[ $pkgs == " $light "* ]] || fail "not the light set first: $pkgs"
 for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-mingw-w64-x86-64 \
-         wine64 strace gnuplot-nox dpkg-dev file lintian mandoc; do
+         wine64 strace gnuplot-nox dpkg-dev file lintian mandoc debhelper autopkgtest; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
@@ -110,6 +110,19 @@ done
 $gen"
 [ "$(sed -n 4p <<<"$gen")" = "en_US.UTF-8 UTF-8" ] || fail "a commented entry not taken in place"
 grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
+
+# 2a. Each way of installing gets what it needs and no more: the light set,
+# then its own packages, and no locale.
+for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64"; do
+    IFS='|' read -r args own <<<"$c"
+    # (word splitting of $args is meant: one or two options)
+    # shellcheck disable=SC2086
+    run "light-and $args" 0 no "" "C" "$shipped" $args
+    [ $rc = 0 ] || fail "exit status $rc: $err"
+    [ "$(installed_line)" = "$light $own" ] || fail "installed: $(installed_line)"
+    grep -q '^locale-gen' <<<"$log" && fail "locale-gen run"
+    [ "$gen" = "$shipped" ] || fail "locale.gen changed"
+done
 
 # 3. Run again on what it left: nothing to do.
 done_gen=$(printf '%s\n' "$shipped" "$entries")
@@ -148,9 +161,13 @@ run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --te
 run user-all-there 1000 no "$(tr " " "\n" <<<"$light")" "C" "$shipped"
 [ $rc = 0 ] || fail "exit status $rc: $err"
 
-# 8. A wrong argument changes nothing.
-run wrong-argument 0 yes "" "C" "$shipped" --test
-[ $rc = 2 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+# 8. A wrong argument, alone or after a right one, changes nothing.
+for args in --test "--deb --windows"; do
+    # shellcheck disable=SC2086
+    run "wrong-argument $args" 0 yes "" "C" "$shipped" $args
+    [ $rc = 2 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+    [[ $err == "usage: bash .ci/setup [--deb] [--zip] [--tests]" ]] || fail "message: $err"
+done
 
 [ $failures = 0 ] && echo "set-up: all cases pass"
 [ $failures = 0 ]
