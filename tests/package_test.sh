@@ -58,7 +58,10 @@ cases=(
     "under umask 0002|$tree|$work/umask|0002|$PATH"
 )
 one=
-printf '%-42s %-16s %s\n' case sha256 "same as the reference"
+# the table, shown and kept in work-dir/table.txt
+table=$work/table.txt
+row() { printf '%-42s %-16s %s\n' "$@" | tee -a "$table"; }
+row case sha256 "same as the reference"
 for c in "${cases[@]}"; do
     IFS='|' read -r name from dir mask path <<<"$c"
     mkdir -p "$(dirname "$dir")"
@@ -77,7 +80,7 @@ for c in "${cases[@]}"; do
         fail "$name: the package differs"
         diff <(dpkg-deb -c "$one") <(dpkg-deb -c "$deb") | head -10
     fi
-    printf '%-42s %-16s %s\n' "$name" "$sum" "$same"
+    row "$name" "$sum" "$same"
 done
 
 bash "$here/lint_deb.sh" "$one" || fail "lintian"

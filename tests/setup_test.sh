@@ -29,7 +29,7 @@ grep -qxF "$p" "$STATE/installed" || { echo "dpkg-query: no packages found match
 echo "install ok installed"'
 sudo_body='echo "sudo:" >>"$STATE/log"; exec "$@"'
 
-light="cmake ninja-build g++ libncurses-dev"
+light="cmake ninja-build make g++ libncurses-dev"
 entries="ru_RU.UTF-8 UTF-8
 ru_RU.KOI8-R KOI8-R
 ru_RU.CP1251 CP1251
@@ -87,7 +87,7 @@ installed_line() {
     grep '^apt-get install ' <<<"$log" | sed 's/^apt-get install -y -q --no-install-recommends //'
 }
 
-# 1. The light start installs the four packages building needs, and no locale.
+# 1. The light start installs the five packages building needs, and no locale.
 run light-as-root 0 no "" "C" "$shipped"
 [ $rc = 0 ] || fail "exit status $rc: $err"
 [ "$log" = "apt-get update -q
@@ -150,7 +150,7 @@ run user-no-sudo 1000 no "cmake" "C" "$shipped"
 [ $rc != 0 ] || fail "exit status 0"
 [ -z "$log" ] || fail "ran: $log"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "not one line: $err"
-[[ $err == *"as root, run: apt-get install --no-install-recommends ninja-build g++ libncurses-dev" ]] ||
+[[ $err == *"as root, run: apt-get install --no-install-recommends ninja-build make g++ libncurses-dev" ]] ||
     fail "message: $err"
 run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --tests
 [ $rc != 0 ] || fail "exit status 0"

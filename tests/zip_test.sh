@@ -80,7 +80,13 @@ sleep 1
      cpack -G ZIP --config "$again/build/another folder/CPackConfig.cmake" -B "$again/zip") >"$again/build.log" 2>&1 ||
     { tail -30 "$again/build.log"; fail "the second build"; }
 zipinfo -1 "$again/zip/roots-$version-win64.zip" 2>/dev/null | head -3
-cmp "$zip" "$again/zip/roots-$version-win64.zip" || fail "two builds give different ZIPs"
+again_zip=$again/zip/roots-$version-win64.zip
+if cmp "$zip" "$again_zip"; then same=yes; else same=NO; fail "two builds give different ZIPs"; fi
+# kept in work-dir/table.txt
+{ printf '%-50s %-16s %s\n' "ZIP" sha256 "same"
+  printf '%-50s %-16s %s\n' "beside the tests' build" "$(sha256sum "$zip" | cut -c1-16)" -
+  printf '%-50s %-16s %s\n' "a copy without git, elsewhere, later, umask 0002" \
+      "$(sha256sum "$again_zip" 2>/dev/null | cut -c1-16)" "$same"; } | tee "$work/table.txt"
 
 [ $failures = 0 ] && echo "zip: all checks pass"
 [ $failures = 0 ]
