@@ -103,6 +103,7 @@ dpkg-deb -x "$one" "$root"
 for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz; do
     th=$(zcat "$root/$page" | grep -m1 '^\.TH')
     [[ $th == *"\"roots $version\""* ]] || fail "$page: $th"
+    zcat "$root/$page" | grep -qxE '\.SH (SEE ALSO|"СМ\. ТАКЖЕ")' || fail "$page: no SEE ALSO"
 done
 top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)
 [[ $top == "roots ($version) "* ]] || fail "the changelog's last entry is not $version: $top"
