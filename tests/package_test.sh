@@ -6,9 +6,11 @@
 # manual pages and the documentation, with the version of project()
 # everywhere.
 #
-# usage: package_test.sh source-dir work-dir version
+# usage: package_test.sh source-dir work-dir version program...
 set -uo pipefail
 src=$1 work=$2 version=$3
+shift 3
+programs=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 contact="roots developers <roots@example.org>"
 
@@ -89,20 +91,26 @@ bash "$here/lint_deb.sh" "$one" || fail "lintian"
 [ "$(dpkg-deb -f "$one" Maintainer)" = "$contact" ] || fail "the contact given is not the maintainer"
 
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
-expected="./usr/bin/roots
-./usr/share/doc/roots/NEWS.md.gz
+expected="./usr/share/doc/roots/NEWS.md.gz
 ./usr/share/doc/roots/changelog.gz
-./usr/share/doc/roots/copyright
-./usr/share/man/man1/roots.1.gz
-./usr/share/man/ru/man1/roots.1.gz"
+./usr/share/doc/roots/copyright"
+pages=()
+for p in "${programs[@]}"; do
+    expected+=$'\n'"./usr/bin/$p"
+    pages+=("usr/share/man/man1/$p.1.gz" "usr/share/man/ru/man1/$p.1.gz")
+done
+for page in "${pages[@]}"; do
+    expected+=$'\n'"./$page"
+done
 [ "$files" = "$(sort <<<"$expected")" ] || fail "the package holds:
 $files"
 
 root=$work/unpacked
 dpkg-deb -x "$one" "$root"
-for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz; do
+for page in "${pages[@]}"; do
+    p=$(basename "$page" .1.gz)
     th=$(zcat "$root/$page" | grep -m1 '^\.TH')
-    [[ $th == *"\"roots $version\""* ]] || fail "$page: $th"
+    [[ $th == *"\"$p $version\""* ]] || fail "$page: $th"
     zcat "$root/$page" | grep -qxE '\.SH (SEE ALSO|"СМ\. ТАКЖЕ")' || fail "$page: no SEE ALSO"
 done
 top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)

@@ -7,9 +7,11 @@
 # build, from a copy of the sources without git, in another folder, under
 # umask 0002 and later, must give the same ZIP byte for byte.
 #
-# usage: zip_test.sh windows-build-dir work-dir source-dir version windres objdump
+# usage: zip_test.sh windows-build-dir work-dir source-dir version windres objdump program...
 set -uo pipefail
 build=$1 work=$2 src=$3 version=$4 windres=$5 objdump=$6
+shift 6
+programs=("$@")
 
 failures=0
 fail() {
@@ -27,12 +29,17 @@ zip=$work/roots-$version-win64.zip
 top=roots-$version-win64
 listed=$(cmake -E tar tf "$zip" | sort)
 echo "$listed"
-[ "$listed" = "$(printf '%s\n' "$top/LICENSE.txt" "$top/README.ru.txt" "$top/roots.exe")" ] ||
+[ "$listed" = "$( (printf '%s\n' "$top/LICENSE.txt" "$top/README.ru.txt"
+                   printf "$top/%s.exe\n" "${programs[@]}") | sort)" ] ||
     fail "the ZIP holds other files"
 
 (cd "$work" && cmake -E tar xf "$zip") || fail "the ZIP does not unpack"
 dir=$work/$top
-cmp -s "$dir/roots.exe" "$build/roots.exe" || fail "roots.exe is not the one built"
+for p in "${programs[@]}"; do
+    cmp -s "$dir/$p.exe" "$build/$p.exe" || fail "$p.exe is not the one built"
+    "$objdump" -h "$dir/$p.exe" | grep -q '\.debug' && fail "$p.exe carries debugging sections"
+    "$objdump" -t "$dir/$p.exe" | grep -q '^\[' && fail "$p.exe carries a symbol table"
+done
 [ "$(sed 's/\r$//' "$dir/LICENSE.txt")" = "$(cat "$src/LICENSE")" ] || fail "LICENSE.txt is not the licence"
 
 readme=$dir/README.ru.txt
@@ -42,8 +49,6 @@ for text in "$readme" "$dir/LICENSE.txt"; do
     [ "$(tr -cd '\n' <"$text" | wc -c)" = "$(grep -c $'\r$' "$text")" ] || fail "$(basename "$text") has bare LF line ends"
 done
 
-"$objdump" -h "$dir/roots.exe" | grep -q '\.debug' && fail "roots.exe carries debugging sections"
-"$objdump" -t "$dir/roots.exe" | grep -q '^\[' && fail "roots.exe carries a symbol table"
 
 info=$("$windres" -i "$dir/roots.exe" -O rc 2>&1)
 for value in "\"ProductName\", \"roots\"" "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\""; do
