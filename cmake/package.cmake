@@ -64,23 +64,29 @@ else()
     endforeach()
   endforeach()
 
-  # usr/share/doc/roots: the machine-readable copyright, the changelog and
-  # what changed for users, compressed as Debian policy asks. The READMEs
-  # stay in the source: they tell how to build it and point into the tree;
-  # the manual pages are the installed documentation.
+  # usr/share/doc/roots: the machine-readable copyright, the changelog,
+  # what changed for users, and the READMEs as a user of the installed
+  # program reads them (without how to build it, and with no links into
+  # the source tree), all but the copyright compressed as Debian policy asks
   set(CPACK_PACKAGE_CONTACT "roots developers <roots@localhost>" CACHE STRING
       "The package's maintainer, name <address>")
-  foreach(doc IN ITEMS packaging/changelog NEWS.md)
-    get_filename_component(name ${doc} NAME)
-    add_custom_command(OUTPUT ${name}.gz
-                       COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/${doc} > ${name}.gz
-                       DEPENDS ${doc} VERBATIM)
-    list(APPEND gzipped ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  find_program(AWK NAMES awk mawk gawk REQUIRED)
+  set(docs ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/NEWS.md.gz)
+  add_custom_command(OUTPUT changelog.gz
+                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+                     DEPENDS packaging/changelog VERBATIM)
+  add_custom_command(OUTPUT NEWS.md.gz
+                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/NEWS.md > NEWS.md.gz
+                     DEPENDS NEWS.md VERBATIM)
+  foreach(readme IN ITEMS README.md README.ru.md)
+    add_custom_command(OUTPUT ${readme}.gz
+                       COMMAND ${AWK} -f ${PROJECT_SOURCE_DIR}/cmake/user_readme.awk
+                               ${PROJECT_SOURCE_DIR}/${readme} | gzip -9n > ${readme}.gz
+                       DEPENDS ${readme} cmake/user_readme.awk VERBATIM)
+    list(APPEND docs ${CMAKE_CURRENT_BINARY_DIR}/${readme}.gz)
   endforeach()
-  add_custom_target(docs ALL DEPENDS ${gzipped})
-  install(FILES packaging/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-                ${CMAKE_CURRENT_BINARY_DIR}/NEWS.md.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  add_custom_target(docs ALL DEPENDS ${gzipped} ${docs})
+  install(FILES packaging/debian/copyright ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_fixed.cmake)

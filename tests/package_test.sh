@@ -92,6 +92,8 @@ bash "$here/lint_deb.sh" "$one" || fail "lintian"
 
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/share/doc/roots/NEWS.md.gz
+./usr/share/doc/roots/README.md.gz
+./usr/share/doc/roots/README.ru.md.gz
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright"
 pages=()
@@ -116,6 +118,19 @@ done
 top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)
 [[ $top == "roots ($version) "* ]] || fail "the changelog's last entry is not $version: $top"
 zcat "$root/usr/share/doc/roots/NEWS.md.gz" | grep -q "^## $version " || fail "NEWS.md has no section for $version"
+
+# the READMEs as a user of the installed program reads them: how to use
+# it, the methods and the tables, but nothing on building it and no link
+# into the source tree
+for readme in README.md README.ru.md; do
+    text=$(zcat "$root/usr/share/doc/roots/$readme.gz")
+    for gone in '](' '```sh' .ci/setup cmake build/ docs/ CONTRIBUTING '<!--'; do
+        grep -qF -- "$gone" <<<"$text" && fail "$readme in the package has $gone: $(grep -m1 -F -- "$gone" <<<"$text")"
+    done
+    grep -qF '| epsil | dichotomy: x |' <<<"$text" || fail "$readme in the package has lost the convergence table"
+    [ "$(grep -c '^## ' <<<"$text")" -ge 4 ] || fail "$readme in the package has lost its sections"
+done
+grep -qxF '## Using it' <(zcat "$root/usr/share/doc/roots/README.md.gz") || fail "README.md: no Using it"
 
 # the copyright: the project as the upstream contact whoever packs it, and
 # the licence's own text
