@@ -1,4 +1,9 @@
 # Cross-compiling the Windows executable with Debian's mingw-w64.
+# The environment's flags are the host's (dpkg-buildflags gives ELF-only
+# ones such as -Wl,-z,relro): none of them reaches the cross-compiler.
+foreach(flags IN ITEMS CPPFLAGS CFLAGS CXXFLAGS LDFLAGS RCFLAGS)
+  unset(ENV{${flags}})
+endforeach()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)

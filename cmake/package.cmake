@@ -6,101 +6,98 @@ if(PROJECT_VERSION_PATCH)
   set(ROOTS_VERSION_PATCH ${PROJECT_VERSION_PATCH})
 endif()
 
+# folders 0755 whatever the umask (under umask 0002 they would be 0775)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
-  # version information, shown by Explorer in the file's properties
+  # the icon, the manifest and the version information
   enable_language(RC)
+  configure_file(packaging/roots.exe.manifest roots.exe.manifest @ONLY)
   configure_file(packaging/roots.rc.in roots.rc @ONLY)
   target_sources(roots PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/roots.rc)
 
   # a flat folder: the program, its licence and the Russian instructions,
   # all three opened by a double click
-  install(TARGETS roots RUNTIME DESTINATION .)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  install(TARGETS ${ROOTS_PROGRAMS} RUNTIME DESTINATION .)
+  # with CR LF line ends, as Notepad on older Windows needs them
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
   install(FILES docs/README.windows.ru.txt DESTINATION . RENAME README.ru.txt)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_order.cmake)
 else()
-  install(TARGETS roots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${ROOTS_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # a stripped install (cmake --install --strip, the package) also drops
   # the compiler's .comment, as Debian's own packaging does
-  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(installed \"${CMAKE_INSTALL_BINDIR}/roots\")")
+  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(programs \"${ROOTS_PROGRAMS}\")\nset(bindir \"${CMAKE_INSTALL_BINDIR}\")")
   install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND "${objcopy}" --remove-section=.comment
-                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${installed}"
-                      COMMAND_ERROR_IS_FATAL ANY)
+      foreach(program IN LISTS programs)
+        execute_process(COMMAND "${objcopy}" --remove-section=.comment
+                                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${bindir}/${program}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
     endif()
   ]])
 
-  # the manual pages, English and Russian, compressed as Debian keeps them
-  # (gzip -n: no name or time inside, so two builds give the same bytes)
-  set(pages)
-  foreach(page IN ITEMS roots.1 roots.ru.1)
-    configure_file(docs/${page}.in ${page} @ONLY)
-    add_custom_command(OUTPUT ${page}.gz
-                       COMMAND gzip -9nc ${page} > ${page}.gz
-                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
-    list(APPEND pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+  # each program's manual pages, docs/<program>.1.in and
+  # docs/<program>.ru.1.in, compressed as Debian keeps them (gzip -n: no
+  # name or time inside, so two builds give the same bytes)
+  set(gzipped)
+  foreach(program IN LISTS ROOTS_PROGRAMS)
+    foreach(lang IN ITEMS "" ru)
+      set(page ${program}.1)
+      set(dir ${CMAKE_INSTALL_MANDIR}/man1)
+      if(lang)
+        set(page ${program}.${lang}.1)
+        set(dir ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+      endif()
+      configure_file(docs/${page}.in ${page} @ONLY)
+      add_custom_command(OUTPUT ${page}.gz
+                         COMMAND gzip -9nc ${page} > ${page}.gz
+                         DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
+      list(APPEND gzipped ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${dir} RENAME ${program}.1.gz)
+    endforeach()
   endforeach()
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots.ru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
-          RENAME roots.1.gz)
 
-  # usr/share/doc/roots: the machine-readable copyright (the licence's
-  # text taken from LICENSE), the changelog and the READMEs
+  # usr/share/doc/roots: the machine-readable copyright, the changelog,
+  # what changed for users, and the READMEs as a user of the installed
+  # program reads them (without how to build it, and with no links into
+  # the source tree), all but the copyright compressed as Debian policy asks
   set(CPACK_PACKAGE_CONTACT "roots developers <roots@localhost>" CACHE STRING
       "The package's maintainer, name <address>")
-  file(READ LICENSE license)
-  string(REGEX REPLACE "^.*Copyright[^\n]*\n\n" "" license "${license}")
-  string(REGEX REPLACE "\n+$" "" license "${license}")
-  string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
-  string(REPLACE "\n" "\n " license " ${license}")
-  configure_file(packaging/copyright.in copyright @ONLY)
+  find_program(AWK NAMES awk mawk gawk REQUIRED)
+  set(docs ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/NEWS.md.gz)
   add_custom_command(OUTPUT changelog.gz
                      COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
                      DEPENDS packaging/changelog VERBATIM)
-  add_custom_target(docs ALL DEPENDS ${pages} ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-                README.md
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/README.ru.md)
-    install(FILES README.ru.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  endif()
+  add_custom_command(OUTPUT NEWS.md.gz
+                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/NEWS.md > NEWS.md.gz
+                     DEPENDS NEWS.md VERBATIM)
+  foreach(readme IN ITEMS README.md README.ru.md)
+    add_custom_command(OUTPUT ${readme}.gz
+                       COMMAND ${AWK} -f ${PROJECT_SOURCE_DIR}/cmake/user_readme.awk
+                               ${PROJECT_SOURCE_DIR}/${readme} | gzip -9n > ${readme}.gz
+                       DEPENDS ${readme} cmake/user_readme.awk VERBATIM)
+    list(APPEND docs ${CMAKE_CURRENT_BINARY_DIR}/${readme}.gz)
+  endforeach()
+  add_custom_target(docs ALL DEPENDS ${gzipped} ${docs})
+  install(FILES packaging/debian/copyright ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_fixed.cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
-# roots-trace, beside roots: on Windows the program in the ZIP's folder;
-# elsewhere the program, its manual pages and its bash completion (where
-# Debian's bash-completion looks for it)
-if(WIN32)
-  install(TARGETS roots-trace RUNTIME DESTINATION .)
-else()
-  install(TARGETS roots-trace RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(CODE "set(objcopy \"${CMAKE_OBJCOPY}\")\nset(installed \"${CMAKE_INSTALL_BINDIR}/roots-trace\")")
-  install(CODE [[
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND "${objcopy}" --remove-section=.comment
-                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${installed}"
-                      COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-  ]])
-  foreach(page IN ITEMS roots-trace.1 roots-trace.ru.1)
-    configure_file(docs/${page}.in ${page} @ONLY)
-    add_custom_command(OUTPUT ${page}.gz
-                       COMMAND gzip -9nc ${page} > ${page}.gz
-                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${page} VERBATIM)
-  endforeach()
-  add_custom_target(trace_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.1.gz
-                                           ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.ru.1.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/roots-trace.ru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
-          RENAME roots-trace.1.gz)
+# roots-trace's bash completion, where Debian's bash-completion looks for it
+if(NOT WIN32)
   install(FILES src/trace/completion.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME roots-trace)
 endif()
@@ -125,7 +122,24 @@ if(NOT WIN32)
   # (roots.exe is stripped when it is linked)
   set(CPACK_STRIP_FILES ON)
 endif()
-# timestamps from the last commit (SOURCE_DATE_EPOCH), read when cpack runs
+# The release tarball, build/<preset>/roots-<version>.tar.gz: the sources
+# of the commit checked out, nothing built (cmake --build --preset release
+# --target dist). A build from it needs no git: the packages' dates come
+# from the top entry of packaging/changelog.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  add_custom_target(dist
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+            --prefix=roots-${PROJECT_VERSION}/ -o ${PROJECT_BINARY_DIR}/roots-${PROJECT_VERSION}.tar.gz HEAD
+    COMMENT "roots-${PROJECT_VERSION}.tar.gz from the commit checked out"
+    VERBATIM)
+endif()
+# cpack's own source package (package_source, roots-<version>-Source.tar.gz)
+# packs no build folder and no git
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/")
+
+# timestamps from the top changelog entry (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_epoch.cmake)
 include(CPack)

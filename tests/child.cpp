@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -98,6 +99,12 @@ outcome run(const std::vector<std::string>& args, const std::string* typed,
 }
 
 } // namespace
+
+const char* roots_bin()
+{
+    const char* given = std::getenv("ROOTS_BIN");
+    return given && *given ? given : ROOTS_BUILT;
+}
 
 [[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The program under test: $ROOTS_BIN when it is set (as for the installed
+// /usr/bin/roots), else the one this build made.
+const char* roots_bin();
+#define ROOTS_BIN roots_bin()
+
 struct outcome {
     std::string out;  // everything written to standard output
     std::string err;  // everything written to standard error

@@ -1,8 +1,9 @@
 #!/bin/bash
-# lintian on a built package, as strictly as it goes: any error, any
+# lintian on a built package (a .deb, or a .changes with the source and
+# binary packages), as strictly as it goes: any error, any
 # warning and any hardening tag fails; what it says is shown.
 #
-# usage: lint_deb.sh roots_*.deb
+# usage: lint_deb.sh roots_*.deb | roots_*.changes
 set -uo pipefail
 out=$(lintian --pedantic --display-info "$1" 2>&1)
 rc=$?

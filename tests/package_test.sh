@@ -1,14 +1,17 @@
 #!/bin/bash
-# The Debian package as a distribution gets it: built twice from the same
-# commit, in two folders, with the release preset and a real contact; the
-# two must be the same bytes, lintian must pass it, and it must hold the
-# program, the manual pages and the documentation, with the version of
-# project() everywhere.
+# The Debian package as a distribution gets it: built with the release
+# preset and a real contact, once as a reference and then again with one
+# thing changed at a time (the table below); every build must give the
+# same bytes. lintian must pass it, and it must hold the program, the
+# manual pages and the documentation, with the version of project()
+# everywhere.
 #
-# usage: package_test.sh source-dir work-dir version
+# usage: package_test.sh source-dir work-dir version program...
 set -uo pipefail
 src=$1 work=$2 version=$3
-here=$(dirname "$0")
+shift 3
+programs=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
 contact="roots developers <roots@example.org>"
 
 failures=0
@@ -18,17 +21,69 @@ fail() {
 }
 
 rm -rf "$work"
-for n in one two; do
-    { cmake -S "$src" --preset release -B "$work/$n" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
-      cmake --build "$work/$n" &&
-      (cd "$work/$n" && cpack -G DEB); } >"$work-$n.log" 2>&1 ||
-        { tail -30 "$work-$n.log"; echo "FAIL: the package does not build"; exit 1; }
+mkdir -p "$work"
+# what a release tarball holds: the sources without .git and without any
+# build folder
+tree=$work/tree
+mkdir "$tree"
+tar -C "$src" --exclude=./.git --exclude=./build --exclude=./obj-* -cf - . | tar -C "$tree" -xf - ||
+    { echo "FAIL: the sources cannot be copied"; exit 1; }
+# a PATH on which git is missing
+nogit=$work/nogit
+mkdir "$nogit"
+printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$nogit/git"
+chmod +x "$nogit/git"
+
+# build NAME SOURCE FOLDER UMASK PATH: the package, in FOLDER, as
+# FOLDER/roots_<version>_amd64.deb; the log in FOLDER.log
+build() {
+    local name=$1 from=$2 dir=$3 mask=$4 path=$5
+    (umask "$mask"
+     export PATH=$path
+     cmake -S "$from" --preset release -B "$dir" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
+         cmake --build "$dir" && (cd "$dir" && cpack -G DEB)) >"$dir.log" 2>&1 ||
+        { tail -30 "$dir.log"; echo "FAIL: the package does not build ($name)"; return 1; }
+}
+
+# another folder, on another file system where there is one (a tmpfs
+# lists a folder's files in another order than ext4)
+elsewhere=$(mktemp -d /dev/shm/roots-deb.XXXXXX 2>/dev/null) || elsewhere=$work/another
+trap 'case $elsewhere in /dev/shm/*) rm -rf "$elsewhere" ;; esac' EXIT
+
+# The reference, then each case: what differs from it. Each starts at
+# least a second after the one before, so that a time taken from the
+# clock differs.
+cases=(
+    "reference|$src|$work/reference|0022|$PATH"
+    "another folder|$src|$elsewhere/folder/deeper|0022|$PATH"
+    "without git, from a copy of the sources|$tree|$work/nogit-build|0022|$nogit:$PATH"
+    "under umask 0002|$tree|$work/umask|0002|$PATH"
+)
+one=
+# the table, shown and kept in work-dir/table.txt
+table=$work/table.txt
+row() { printf '%-42s %-16s %s\n' "$@" | tee -a "$table"; }
+row case sha256 "same as the reference"
+for c in "${cases[@]}"; do
+    IFS='|' read -r name from dir mask path <<<"$c"
+    mkdir -p "$(dirname "$dir")"
+    sleep 1
+    build "$name" "$from" "$dir" "$mask" "$path" || exit 1
+    deb=$dir/roots_${version}_amd64.deb
+    [ -f "$deb" ] || { ls "$dir"; echo "FAIL: no $deb"; exit 1; }
+    sum=$(sha256sum "$deb" | cut -c1-16)
+    if [ -z "$one" ]; then
+        one=$deb
+        same=-
+    elif cmp -s "$one" "$deb"; then
+        same=yes
+    else
+        same=NO
+        fail "$name: the package differs"
+        diff <(dpkg-deb -c "$one") <(dpkg-deb -c "$deb") | head -10
+    fi
+    row "$name" "$sum" "$same"
 done
-one=$work/one/roots_${version}_amd64.deb
-two=$work/two/roots_${version}_amd64.deb
-[ -f "$one" ] || { ls "$work/one"; echo "FAIL: no $one"; exit 1; }
-sha256sum "$one" "$two"
-cmp "$one" "$two" || fail "two builds of one commit differ"
 
 bash "$here/lint_deb.sh" "$one" || fail "lintian"
 
@@ -36,29 +91,56 @@ bash "$here/lint_deb.sh" "$one" || fail "lintian"
 [ "$(dpkg-deb -f "$one" Maintainer)" = "$contact" ] || fail "the contact given is not the maintainer"
 
 files=$(dpkg-deb -c "$one" | awk '$1 !~ /^d/ {print $6}' | sort)
-expected="./usr/bin/roots
-./usr/bin/roots-trace
-./usr/share/bash-completion/completions/roots-trace
-./usr/share/doc/roots/README.md
+expected="./usr/share/doc/roots/NEWS.md.gz
+./usr/share/doc/roots/README.md.gz
+./usr/share/doc/roots/README.ru.md.gz
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright
-./usr/share/man/man1/roots.1.gz
-./usr/share/man/man1/roots-trace.1.gz
-./usr/share/man/ru/man1/roots.1.gz
-./usr/share/man/ru/man1/roots-trace.1.gz"
-[ -f "$src/README.ru.md" ] && expected+=$'\n./usr/share/doc/roots/README.ru.md'
+./usr/share/bash-completion/completions/roots-trace"
+pages=()
+for p in "${programs[@]}"; do
+    expected+=$'\n'"./usr/bin/$p"
+    pages+=("usr/share/man/man1/$p.1.gz" "usr/share/man/ru/man1/$p.1.gz")
+done
+for page in "${pages[@]}"; do
+    expected+=$'\n'"./$page"
+done
 [ "$files" = "$(sort <<<"$expected")" ] || fail "the package holds:
 $files"
 
 root=$work/unpacked
 dpkg-deb -x "$one" "$root"
-for page in usr/share/man/man1/roots.1.gz usr/share/man/ru/man1/roots.1.gz \
-            usr/share/man/man1/roots-trace.1.gz usr/share/man/ru/man1/roots-trace.1.gz; do
+for page in "${pages[@]}"; do
+    p=$(basename "$page" .1.gz)
     th=$(zcat "$root/$page" | grep -m1 '^\.TH')
-    [[ $th == *"\"roots $version\""* ]] || fail "$page: $th"
+    [[ $th == ".TH ${p^^} 1 "*"\"roots $version\""* ]] || fail "$page: $th"
+    zcat "$root/$page" | grep -qxE '\.SH (SEE ALSO|"СМ\. ТАКЖЕ")' || fail "$page: no SEE ALSO"
 done
 top=$(zcat "$root/usr/share/doc/roots/changelog.gz" | head -1)
 [[ $top == "roots ($version) "* ]] || fail "the changelog's last entry is not $version: $top"
+zcat "$root/usr/share/doc/roots/NEWS.md.gz" | grep -q "^## $version " || fail "NEWS.md has no section for $version"
+
+# the READMEs as a user of the installed program reads them: how to use
+# it, the methods and the tables, but nothing on building it and no link
+# into the source tree
+for readme in README.md README.ru.md; do
+    text=$(zcat "$root/usr/share/doc/roots/$readme.gz")
+    for gone in '](' '```sh' .ci/setup cmake build/ docs/ CONTRIBUTING '<!--'; do
+        grep -qF -- "$gone" <<<"$text" && fail "$readme in the package has $gone: $(grep -m1 -F -- "$gone" <<<"$text")"
+    done
+    grep -qE '^\| epsil \| (dichotomy|дихотомия): x \|' <<<"$text" || fail "$readme in the package has lost the convergence table"
+    [ "$(grep -c '^## ' <<<"$text")" -ge 4 ] || fail "$readme in the package has lost its sections"
+done
+grep -qxF '## Using it' <(zcat "$root/usr/share/doc/roots/README.md.gz") || fail "README.md: no Using it"
+
+# the copyright: the project as the upstream contact whoever packs it, and
+# the licence's own text
+copyright=$root/usr/share/doc/roots/copyright
+grep -qxF "Upstream-Contact: the roots developers <roots@example.org>" "$copyright" ||
+    fail "Upstream-Contact: $(grep '^Upstream-Contact' "$copyright")"
+licence=$(awk 'p; prev == "" && /^License: Expat$/ {p = 1} {prev = $0}' "$copyright" | sed 's/^ //; s/^\.$//')
+[ "$licence" = "$(tail -n +5 "$src/LICENSE")" ] || fail "the copyright's licence is not LICENSE's"
+
 said=$(LC_ALL=C.UTF-8 timeout 10 "$root/usr/bin/roots" </dev/null)
 [[ $said == "Программа нахождения корней"* ]] || fail "the packaged program does not start: $said"
 said=$(LC_ALL=C.UTF-8 timeout 10 "$root/usr/bin/roots-trace" --version)

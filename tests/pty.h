@@ -4,6 +4,8 @@
 // keys are written to the master side and the screen's bytes read back.
 // Every wait is bounded.
 
+#include "child.h" // ROOTS_BIN, the program a terminal starts
+
 #include <string>
 #include <termios.h>
 #include <vector>

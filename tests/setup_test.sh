@@ -29,7 +29,7 @@ grep -qxF "$p" "$STATE/installed" || { echo "dpkg-query: no packages found match
 echo "install ok installed"'
 sudo_body='echo "sudo:" >>"$STATE/log"; exec "$@"'
 
-light="cmake ninja-build g++ libncurses-dev"
+light="cmake ninja-build make g++ libncurses-dev"
 entries="ru_RU.UTF-8 UTF-8
 ru_RU.KOI8-R KOI8-R
 ru_RU.CP1251 CP1251
@@ -87,7 +87,7 @@ installed_line() {
     grep '^apt-get install ' <<<"$log" | sed 's/^apt-get install -y -q --no-install-recommends //'
 }
 
-# 1. The light start installs the four packages building needs, and no locale.
+# 1. The light start installs the five packages building needs, and no locale.
 run light-as-root 0 no "" "C" "$shipped"
 [ $rc = 0 ] || fail "exit status $rc: $err"
 [ "$log" = "apt-get update -q
@@ -100,7 +100,7 @@ run tests-as-root 0 no "" "C" "$shipped" --tests
 pkgs=" $(installed_line) "
 [[ $pkgs == " $light "* ]] || fail "not the light set first: $pkgs"
 for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-mingw-w64-x86-64 \
-         wine64 strace gnuplot-nox dpkg-dev file lintian mandoc librsvg2-bin; do
+         wine64 strace gnuplot-nox dpkg-dev file lintian mandoc debhelper autopkgtest librsvg2-bin; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
@@ -110,6 +110,19 @@ done
 $gen"
 [ "$(sed -n 4p <<<"$gen")" = "en_US.UTF-8 UTF-8" ] || fail "a commented entry not taken in place"
 grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
+
+# 2a. Each way of installing gets what it needs and no more: the light set,
+# then its own packages, and no locale.
+for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64"; do
+    IFS='|' read -r args own <<<"$c"
+    # (word splitting of $args is meant: one or two options)
+    # shellcheck disable=SC2086
+    run "light-and $args" 0 no "" "C" "$shipped" $args
+    [ $rc = 0 ] || fail "exit status $rc: $err"
+    [ "$(installed_line)" = "$light $own" ] || fail "installed: $(installed_line)"
+    grep -q '^locale-gen' <<<"$log" && fail "locale-gen run"
+    [ "$gen" = "$shipped" ] || fail "locale.gen changed"
+done
 
 # 3. Run again on what it left: nothing to do.
 done_gen=$(printf '%s\n' "$shipped" "$entries")
@@ -137,7 +150,7 @@ run user-no-sudo 1000 no "cmake" "C" "$shipped"
 [ $rc != 0 ] || fail "exit status 0"
 [ -z "$log" ] || fail "ran: $log"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "not one line: $err"
-[[ $err == *"as root, run: apt-get install --no-install-recommends ninja-build g++ libncurses-dev" ]] ||
+[[ $err == *"as root, run: apt-get install --no-install-recommends ninja-build make g++ libncurses-dev" ]] ||
     fail "message: $err"
 run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --tests
 [ $rc != 0 ] || fail "exit status 0"
@@ -148,9 +161,13 @@ run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --te
 run user-all-there 1000 no "$(tr " " "\n" <<<"$light")" "C" "$shipped"
 [ $rc = 0 ] || fail "exit status $rc: $err"
 
-# 8. A wrong argument changes nothing.
-run wrong-argument 0 yes "" "C" "$shipped" --test
-[ $rc = 2 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+# 8. A wrong argument, alone or after a right one, changes nothing.
+for args in --test "--deb --windows"; do
+    # shellcheck disable=SC2086
+    run "wrong-argument $args" 0 yes "" "C" "$shipped" $args
+    [ $rc = 2 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+    [[ $err == "usage: bash .ci/setup [--deb] [--zip] [--tests]" ]] || fail "message: $err"
+done
 
 [ $failures = 0 ] && echo "set-up: all cases pass"
 [ $failures = 0 ]
