@@ -11,11 +11,19 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  # the icon, the manifest and the version information
+  # each program's icon, manifest and version information
   enable_language(RC)
-  configure_file(packaging/roots.exe.manifest roots.exe.manifest @ONLY)
-  configure_file(packaging/roots.rc.in roots.rc @ONLY)
-  target_sources(roots PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/roots.rc)
+  set(roots_about_en "${PROJECT_DESCRIPTION}")
+  set(roots_about_ru "Нахождение корня уравнения e^x - e^(-x) - 2 = 0 тремя методами")
+  set(roots-trace_about_en "Each pass of the three methods for e^x - e^(-x) - 2 = 0, compared and drawn")
+  set(roots-trace_about_ru "Итерации трёх методов для уравнения e^x - e^(-x) - 2 = 0, их сравнение и график")
+  foreach(program IN LISTS ROOTS_PROGRAMS)
+    set(about_en "${${program}_about_en}")
+    set(about_ru "${${program}_about_ru}")
+    configure_file(packaging/roots.exe.manifest ${program}.exe.manifest @ONLY)
+    configure_file(packaging/roots.rc.in ${program}.rc @ONLY)
+    target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
+  endforeach()
 
   # a flat folder: the program, its licence and the Russian instructions,
   # all three opened by a double click

@@ -50,24 +50,28 @@ for text in "$readme" "$dir/LICENSE.txt"; do
 done
 
 
-info=$("$windres" -i "$dir/roots.exe" -O rc 2>&1)
-for value in "\"ProductName\", \"roots\"" "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\""; do
-    grep -qF "VALUE $value" <<<"$info" || fail "no $value in the version information"
+# each program with its own version information, icon and manifest
+for p in "${programs[@]}"; do
+    info=$("$windres" -i "$dir/$p.exe" -O rc 2>&1)
+    for value in "\"ProductName\", \"roots\"" "\"ProductVersion\", \"$version\"" "\"FileVersion\", \"$version\"" \
+                 "\"OriginalFilename\", \"$p.exe\""; do
+        grep -qF "VALUE $value" <<<"$info" || fail "$p.exe: no $value in the version information"
+    done
+    grep -qE 'VALUE "FileDescription", "[^"]+' <<<"$info" || fail "$p.exe: no description in the version information"
+    grep -qE "FILEVERSION ${version//./, }, " <<<"$info" || fail "$p.exe: binary FILEVERSION is not $version"
+    # the Russian block beside the English one, its description in Cyrillic
+    # (\x04.. in what windres shows), and both in the translation list
+    grep -qF 'BLOCK "041904b0"' <<<"$info" || fail "$p.exe: no Russian version information"
+    grep -qE 'VALUE "FileDescription", L"\\x04[0-9a-f]{2}' <<<"$info" || fail "$p.exe: the Russian description is not in Cyrillic"
+    grep -qE 'VALUE "Translation", 0x409, 1200, 0x419, 1200' <<<"$info" || fail "$p.exe: the translations listed: $(grep Translation <<<"$info")"
+    grep -q 'RT_GROUP_ICON' <<<"$info" || fail "$p.exe: no icon"
+    # the manifest: Windows 10 and 11 among the systems supported, run as the
+    # user; nothing that changes the console's code page
+    manifest=$(sed -n '/RT_MANIFEST/,/^END/p' <<<"$info")
+    grep -qF '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" || fail "$p.exe: no manifest naming Windows 10"
+    grep -qF 'level=""asInvoker""' <<<"$manifest" || fail "$p.exe: the manifest asks for other rights"
+    grep -qi 'activeCodePage' <<<"$manifest" && fail "$p.exe: the manifest sets a code page"
 done
-grep -qE 'VALUE "FileDescription", "[^"]+' <<<"$info" || fail "no description in the version information"
-grep -qE "FILEVERSION ${version//./, }, " <<<"$info" || fail "binary FILEVERSION is not $version"
-# the Russian block beside the English one, its description in Cyrillic
-# (\x04.. in what windres shows), and both in the translation list
-grep -qF 'BLOCK "041904b0"' <<<"$info" || fail "no Russian version information"
-grep -qE 'VALUE "FileDescription", L"\\x04[0-9a-f]{2}' <<<"$info" || fail "the Russian description is not in Cyrillic"
-grep -qE 'VALUE "Translation", 0x409, 1200, 0x419, 1200' <<<"$info" || fail "the translations listed: $(grep Translation <<<"$info")"
-grep -q 'RT_GROUP_ICON' <<<"$info" || fail "no icon"
-# the manifest: Windows 10 and 11 among the systems supported, run as the
-# user; nothing that changes the console's code page
-manifest=$(sed -n '/RT_MANIFEST/,/^END/p' <<<"$info")
-grep -qF '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' <<<"$manifest" || fail "no manifest naming Windows 10"
-grep -qF 'level=""asInvoker""' <<<"$manifest" || fail "the manifest asks for other rights"
-grep -qi 'activeCodePage' <<<"$manifest" && fail "the manifest sets a code page"
 
 # the same bytes from another build, on another file system where there
 # is one (a tmpfs lists a folder's files in another order than ext4)
