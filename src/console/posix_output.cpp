@@ -4,6 +4,7 @@
 // program at once: it could never show anything again, and a session
 // nobody sees must not be reported as done.
 
+#include "console/outbuf.h"
 #include "console/posix.h"
 
 #include <cerrno>
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
-#include <streambuf>
 #include <unistd.h>
 
 namespace {
@@ -34,49 +34,13 @@ inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи:
     _exit(1);
 }
 
-// Collects what cout writes and hands it to the system on each flush
-// (every line end, and each prompt before the program waits for input),
-// or when full.
-class screen : public std::streambuf {
-public:
-    screen() { setp(area, area + sizeof area); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        send();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    int sync() override
-    {
-        send();
-        return 0;
-    }
-
-private:
-    char area[4096];
-
-    void send()
-    {
-        int err = write_all(STDOUT_FILENO, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        if (err != 0)
-            fail(err);
-        setp(area, area + sizeof area);
-    }
-};
-
-// Never destroyed: cout is flushed once more when the program ends, after
-// every object of the program's own is gone.
-union holder {
-    screen buf;
-    holder() : buf() {}
-    ~holder() {}
-};
+// cout's output, every write checked.
+void send_out(const char* s, std::size_t n)
+{
+    int err = write_all(STDOUT_FILENO, s, n);
+    if (err != 0)
+        fail(err);
+}
 
 } // namespace
 
@@ -107,7 +71,6 @@ void open_console()
     // closed before the program started: nothing can ever be shown
     if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
         fail(errno);
-    static holder out;
-    std::cout.rdbuf(&out.buf);
+    send_cout_to<send_out>();
     std::atexit(drop_typed_ahead);
 }

@@ -9,6 +9,7 @@
 // status 1.
 
 #include "console/console.h"
+#include "console/outbuf.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -85,59 +86,24 @@ void say(HANDLE h, const std::wstring& w)
     ExitProcess(1);
 }
 
-// Collects what cout writes and hands it to the system on each flush, or
-// when full, with Windows line ends.
-class screen : public std::streambuf {
-public:
-    screen() { setp(area, area + sizeof area); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        send();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
+// cout's output with Windows line ends, every write checked.
+void send_out(const char* s, std::size_t n)
+{
+    std::string out;
+    for (const char* p = s; p < s + n; ++p) {
+        if (*p == '\n')
+            out += '\r';
+        out += *p;
     }
-
-    int sync() override
-    {
-        send();
-        return 0;
-    }
-
-private:
-    char area[4096];
-
-    void send()
-    {
-        std::string out;
-        for (const char* p = pbase(); p < pptr(); ++p) {
-            if (*p == '\n')
-                out += '\r';
-            out += *p;
-        }
-        if (!write_all(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), out.size()))
-            fail(GetLastError());
-        setp(area, area + sizeof area);
-    }
-};
-
-// Never destroyed: cout is flushed once more when the program ends.
-union holder {
-    screen buf;
-    holder() : buf() {}
-    ~holder() {}
-};
+    if (!write_all(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), out.size()))
+        fail(GetLastError());
+}
 
 } // namespace
 
 void open_console()
 {
-    static holder out;
-    std::cout.rdbuf(&out.buf);
+    send_cout_to<send_out>();
 }
 
 void show(const char* text, char (&buf)[bufsize])

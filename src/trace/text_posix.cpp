@@ -6,6 +6,9 @@
 
 #include "trace/text.h"
 
+#include "console/outbuf.h"
+#include "console/posix.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -13,37 +16,11 @@
 #include <iconv.h>
 #include <iostream>
 #include <langinfo.h>
-#include <poll.h>
-#include <streambuf>
 #include <unistd.h>
 
 namespace {
 
 const iconv_t none = reinterpret_cast<iconv_t>(-1);
-
-// Writes all of s to fd, waiting on a terminal that is non-blocking.
-// Returns 0 or the error that stopped it.
-int write_all(int fd, const char* s, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t k = write(fd, s, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p = {fd, POLLOUT, 0};
-            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-            }
-            continue;
-        }
-        if (k < 0)
-            return errno;
-        if (k == 0)
-            return ENOSPC;
-        s += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return 0;
-}
 
 // The locale's character set, or "" for UTF-8 (and for plain ASCII).
 std::string charset()
@@ -126,47 +103,13 @@ std::string local(std::string_view utf8)
     _exit(1);
 }
 
-// What cout writes, handed to the system on each flush or when full, every
-// write checked.
-class checked : public std::streambuf {
-public:
-    checked() { setp(area, area + sizeof area); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        send();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    int sync() override
-    {
-        send();
-        return 0;
-    }
-
-private:
-    char area[4096];
-
-    void send()
-    {
-        int err = write_all(STDOUT_FILENO, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        if (err != 0)
-            fail(err);
-        setp(area, area + sizeof area);
-    }
-};
-
-// Never destroyed: cout is flushed once more after main returns.
-union holder {
-    checked buf;
-    holder() : buf() {}
-    ~holder() {}
-};
+// cout's output, every write checked.
+void send_out(const char* s, std::size_t n)
+{
+    int err = write_all(STDOUT_FILENO, s, n);
+    if (err != 0)
+        fail(err);
+}
 
 } // namespace
 
@@ -175,8 +118,7 @@ void open_output()
     // closed before the program started: nothing can ever be shown
     if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
         fail(errno);
-    static holder out;
-    std::cout.rdbuf(&out.buf);
+    send_cout_to<send_out>();
 }
 
 std::vector<std::string> arguments(int argc, char** argv)
