@@ -48,6 +48,19 @@ protected:
         }
         EXPECT_TRUE(same(settings(t), t.before));
     }
+
+    // After the key that ended a pause seen at `at`: the menu comes back,
+    // 4 ends the program, a key ends its last pause, and it exits with
+    // status 0, the terminal as it found it.
+    void leaves_from_the_menu(std::size_t at)
+    {
+        at = expect(t, crlf(menu_items + ask_choice), at);
+        ASSERT_NE(at, std::string::npos) << t.seen;
+        type(t, "4\n");
+        ASSERT_NE(expect(t, prompt, at), std::string::npos);
+        type(t, "k");
+        ends(false, 0);
+    }
 };
 
 TEST_F(on_terminal, clears_the_screen_before_each_menu_and_waits_for_one_key)
@@ -152,12 +165,7 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
         settle(t, 20);
     EXPECT_FALSE(settings(t).c_lflag & ICANON) << "the pause waits for a key again";
     type(t, "k");
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    ends(false, 0);
+    leaves_from_the_menu(at);
 }
 
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
@@ -531,12 +539,7 @@ TEST_F(on_terminal, takes_the_terminal_back_after_sigstop)
     kill(t.job, SIGCONT);
     EXPECT_TRUE(holds(t)) << "the pause waits for a key again";
     type(t, "k");
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    ends(false, 0);
+    leaves_from_the_menu(at);
 }
 
 // Started outside job control (its process group orphaned, as by
@@ -553,12 +556,7 @@ TEST_F(on_terminal, keeps_waiting_after_ctrl_z_that_cannot_stop_it)
     ASSERT_EQ(waitpid(t.pid, nullptr, WNOHANG), 0) << "still running";
     EXPECT_FALSE(settings(t).c_lflag & (ICANON | ECHO)) << "still waiting for its key";
     type(t, "k");
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    ends(false, 0);
+    leaves_from_the_menu(at);
 }
 
 // A flood of one stop or continue signal over a few hundred pauses: no
@@ -644,12 +642,7 @@ TEST_P(end_key, at_the_pause)
         ends(false, 0);
         return;
     }
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    ends(false, 0);
+    leaves_from_the_menu(at);
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, end_key,
@@ -817,12 +810,7 @@ TEST_F(on_terminal, takes_the_next_key_on_a_terminal_left_without_line_editing)
     ASSERT_NE(at, std::string::npos) << t.seen;
     settle(t, 100);
     type(t, "k");
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    ends(false, 0);
+    leaves_from_the_menu(at);
 }
 
 } // namespace
