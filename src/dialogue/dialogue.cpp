@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.h"
 
 #include "console/console.h"
+#include "dialogue/number.h"
 #include "dialogue/texts.h"
 #include "roots/roots.h"
 
@@ -14,86 +15,32 @@ using std::endl;
 
 namespace {
 
-// The longest number anybody types, in characters; a longer one is not
-// taken for a number, so the input needs no more room than this.
-constexpr int longest = 100;
-
 bool space(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool digit(int c)
-{
-    return c >= '0' && c <= '9';
-}
+// The answers as they were typed, for the number reader.
+struct typed {
+    int look() { return ::look(); }
+    int take() { return ::take(); }
+};
 
-// What reading a number came to.
-enum class got { number, wrong, end };
-
-// The characters of a number, as they are taken: at most `longest`, and
-// a final zero.
-using chars = char[longest + 1];
-
-// Takes the next character of the input into s at k, as c. False when the
-// number does not fit.
-bool keep(chars& s, int& k, char c)
-{
-    if (k == longest)
-        return false;
-    take();
-    s[k++] = c;
-    return true;
-}
-
-// Takes as many digits as follow; false when they do not fit.
-bool take_digits(chars& s, int& k)
-{
-    while (digit(look()))
-        if (!keep(s, k, static_cast<char>(look())))
-            return false;
-    return true;
-}
-
-bool take_sign(chars& s, int& k)
-{
-    return (look() != '+' && look() != '-') || keep(s, k, static_cast<char>(look()));
-}
-
-// The start of every number: white space, then a sign and digits. Gives
-// the count of digits, or -1 when they do not fit. Whatever follows stays
-// in the input.
-int take_start(chars& s, int& k)
-{
-    while (space(look()))
-        take();
-    if (!take_sign(s, k))
-        return -1;
-    int first = k;
-    if (!take_digits(s, k))
-        return -1;
-    return k - first;
-}
-
-// A failed number is the end of the input when the input ended on it (a
-// lone sign and then nothing, say); otherwise it is wrong.
-got failed()
-{
-    return look() < 0 ? got::end : got::wrong;
-}
-
-// A whole number. One too large for an int is still a number: it comes
-// back as the largest or smallest int, and ends the program as any number
-// but 1, 2 and 3 does.
+// A whole number, after white space. One too large for an int is still a
+// number: it comes back as the largest or smallest int, and ends the
+// program as any number but 1, 2 and 3 does.
 got read_number(int& v)
 {
+    typed in;
+    while (space(in.look()))
+        in.take();
     chars s;
     int k = 0;
-    int digits = take_start(s, k);
+    int digits = take_whole(in, s, k);
     if (digits < 0)
         return got::wrong;
     if (digits == 0)
-        return failed();
+        return number_detail::failed(in);
     long long n = 0;
     for (int i = k - digits; i < k; ++i)
         n = n > 1'000'000'000'000LL ? n : n * 10 + (s[i] - '0');
@@ -103,37 +50,18 @@ got read_number(int& v)
     return got::number;
 }
 
-// A real number, in single precision: digits with a decimal point or
-// comma, and an exponent. A Russian decimal comma stands for the point:
-// 0,5 and 0.5 are the same number. One too large for a float is not a
-// number; one too small becomes 0 or the nearest float there is.
+// A real number in single precision, after white space. One too large for
+// a float is not a number; one too small becomes 0 or the nearest float
+// there is.
 got read_number(float& v)
 {
+    typed in;
+    while (space(in.look()))
+        in.take();
     chars s;
-    int k = 0;
-    int digits = take_start(s, k);
-    if (digits < 0)
-        return got::wrong;
-    if (look() == '.' || look() == ',') {
-        if (!keep(s, k, '.'))
-            return got::wrong;
-        int at = k;
-        if (!take_digits(s, k))
-            return got::wrong;
-        digits += k - at;
-    }
-    if (digits == 0)
-        return failed();
-    if (look() == 'e' || look() == 'E') {
-        if (!keep(s, k, 'e') || !take_sign(s, k))
-            return got::wrong;
-        int at = k;
-        if (!take_digits(s, k))
-            return got::wrong;
-        if (k == at)
-            return failed();
-    }
-    s[k] = '\0';
+    got g = take_real(in, s);
+    if (g != got::number)
+        return g;
     // LC_NUMERIC is never set, so the C library reads a point here
     float f = std::strtof(s, nullptr);
     if (std::isinf(f))

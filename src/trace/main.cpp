@@ -2,6 +2,7 @@
 // the program's own (solve() and report() of src/roots/); the double ones
 // of --compare are a replica in double, for contrast only.
 
+#include "dialogue/number.h"
 #include "roots/roots.h"
 #include "trace/contrast.h"
 #include "trace/svg.h"
@@ -56,48 +57,32 @@ std::string pad(const std::string& s, std::size_t width)
     std::exit(1);
 }
 
-// A number as the dialogue reads it: a sign, digits with a decimal point
-// or comma, an exponent, no more than 100 characters, not too large for a
-// float. The same text is also read in double, for the contrast.
+// A number as the dialogue reads it (dialogue/number.h), the whole
+// argument, not too large for a float. The same text is also read in
+// double, for the contrast.
 struct real {
     float f;
     double d;
 };
 
+// An argument's bytes, for the number reader.
+struct argument {
+    const std::string& s;
+    std::size_t at = 0;
+    int look() const { return at < s.size() ? static_cast<unsigned char>(s[at]) : -1; }
+    int take() { return at < s.size() ? static_cast<unsigned char>(s[at++]) : -1; }
+};
+
 std::optional<real> read_real(const std::string& s)
 {
-    auto digit = [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    std::size_t i = 0, digits = 0;
-    if (s.size() > 100)
+    argument in{s};
+    chars t;
+    if (take_real(in, t) != got::number || in.look() >= 0)
         return std::nullopt;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    for (; digit(i); ++i)
-        ++digits;
-    if (i < s.size() && (s[i] == '.' || s[i] == ','))
-        for (++i; digit(i); ++i)
-            ++digits;
-    if (digits == 0)
-        return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        if (!digit(i))
-            return std::nullopt;
-        while (digit(i))
-            ++i;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    std::string t = s;
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-    float f = std::strtof(t.c_str(), nullptr);
+    float f = std::strtof(t, nullptr);
     if (std::isinf(f))
         return std::nullopt;
-    return real{f, std::strtod(t.c_str(), nullptr)};
+    return real{f, std::strtod(t, nullptr)};
 }
 
 // ASCII letters and the Russian ones in lower case, for the method names.
