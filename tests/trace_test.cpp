@@ -50,6 +50,19 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// The columns of a text table: separated by two spaces or more.
+std::vector<std::string> columns(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        std::size_t end = line.find("  ", at);
+        out.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    return out;
+}
+
 std::vector<std::string> words(const std::string& line, char sep = ' ')
 {
     std::vector<std::string> out;
@@ -67,10 +80,17 @@ std::vector<std::string> words(const std::string& line, char sep = ' ')
 }
 
 // The passes of the program's own routine, as the rows must show them:
-// k, for dichotomy a and b, x, f(x), d.
-std::vector<std::vector<std::string>> expected_rows(method m, float lim1, float lim2, float epsil, reached& r)
+// k, for dichotomy a and b, x, f(x), d; k = 0 the start, a dash (in CSV
+// nothing) where it has no value.
+std::vector<std::vector<std::string>> expected_rows(method m, float lim1, float lim2, float epsil, reached& r,
+                                                    const std::string& dash = "—")
 {
     std::vector<std::vector<std::string>> rows;
+    origin o = start(m, lim1, lim2);
+    if (m == method::dichotomy)
+        rows.push_back({"0", num(o.a), num(o.b), dash, dash, dash});
+    else
+        rows.push_back({"0", num(o.a), num(func(o.a)), dash});
     r = solve(m, lim1, lim2, epsil, [&](const pass& p) {
         std::vector<std::string> row{std::to_string(p.n)};
         if (m == method::dichotomy) {
@@ -104,10 +124,14 @@ const trace_case traces[] = {
      "Остановка: новая середина совпала с концом отрезка", true, false},
     {"dichotomy_a_above_b", {"дихотомия", "0.9", "0.1", "1e-3"}, method::dichotomy, "Остановка: на итерации 10", false,
      false},
-    {"dichotomy_rootless", {"1", "0.881373584", "1", "0.01"}, method::dichotomy, "Остановка: на итерации 4", false,
+    {"dichotomy_rootless", {"1", "0.881373584", "1", "0.01"}, method::dichotomy, "Остановка: нет смены знака", false,
      true},
-    {"dichotomy_below_the_root", {"1", "0", "0.5", "1e-4"}, method::dichotomy, "Остановка: на итерации 13", false,
+    {"dichotomy_below_the_root", {"1", "0", "0.5", "1e-4"}, method::dichotomy, "Остановка: нет смены знака", false,
      true},
+    // the signs at the ends are dichotomy's concern only
+    {"iteration_on_one_sign", {"2", "0.881373584", "1", "0.01"}, method::iteration, "Остановка: на итерации 4", false,
+     false},
+    {"newton_on_one_sign", {"3", "0", "0.5", "1e-4"}, method::newton, "Остановка: на итерации", false, false},
     {"iteration", {"2", "0", "1", "1e-4"}, method::iteration, "Остановка: на итерации 8", false, false},
     {"iteration_at_0_is_met", {"итерации", "0", "1", "0"}, method::iteration, "Остановка: на итерации 12 выполнено",
      false, false},
@@ -141,13 +165,13 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
         seen.push_back(words(ls[at]));
     EXPECT_EQ(seen, rows) << r.out;
 
-    // the dialogue's result line: N rows, the last row's x
+    // the dialogue's result line: N rows after the start, the last row's x
     ASSERT_LT(at + 1, ls.size()) << r.out;
     const std::string& result = ls[at + 1];
     std::ostringstream x, fx;
     x << want.x;
     fx << func(want.x);
-    EXPECT_EQ(result, "Аргумент функции = " + x.str() + "\tФункция = " + fx.str() + "\tN = " + std::to_string(seen.size()));
+    EXPECT_EQ(result, "Аргумент функции = " + x.str() + "\tФункция = " + fx.str() + "\tN = " + std::to_string(seen.size() - 1));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(x.str(), num(as_float(seen.back()[c.m == method::dichotomy ? 3 : 1]), 6));
 
@@ -173,57 +197,105 @@ TEST_P(traced, writes_the_same_passes_as_csv)
     auto r = trace(args, {"LC_ALL=ru_RU.KOI8-R"});
     EXPECT_EQ(r.status, 0) << r.err;
     reached want{};
-    auto rows = expected_rows(c.m, as_float(c.args[1]), as_float(c.args[2]), as_float(c.args[3]), want);
+    auto rows = expected_rows(c.m, as_float(c.args[1]), as_float(c.args[2]), as_float(c.args[3]), want, "");
     auto ls = lines(r.out);
     ASSERT_FALSE(ls.empty());
-    EXPECT_EQ(ls[0], c.m == method::dichotomy ? "k,a,b,x,f(x),d" : "k,x,f(x),d");
+    EXPECT_EQ(ls[0], c.m == method::dichotomy ? "k,a,b,x,f(x),d,остановка,граница,оценка"
+                                              : "k,x,f(x),d,остановка,граница,оценка");
     std::vector<std::vector<std::string>> seen;
-    for (std::size_t i = 1; i < ls.size(); ++i)
-        seen.push_back(words(ls[i], ','));
+    std::string stopped;
+    for (std::size_t i = 1; i < ls.size(); ++i) {
+        auto w = words(ls[i], ',');
+        ASSERT_GE(w.size(), 3u) << ls[i];
+        stopped = w[w.size() - 3];
+        seen.push_back(std::vector<std::string>(w.begin(), w.end() - 3));
+    }
     EXPECT_EQ(seen, rows);
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(want.n));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(want.n) + 1);
+    // how it stopped, in the last row
+    const char* how[] = {"выполнено", "повтор", "цикл", "предел"};
+    EXPECT_EQ(stopped, c.one_sign ? "нет смены знака" : how[static_cast<int>(want.how)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto& info) { return std::string(info.param.name); });
 
-// --compare: the float columns are the routines' own; the double ones meet
-// an accuracy that float cannot.
-// What double reaches at 1e-8, as the methods' own bounds give it: the
-// last interval's width (27 halvings of [0, 1]), q/(1 - q) of the last
-// step for iteration (q < 1/5), and for Newton the square of the last step.
-struct compare_row {
-    std::string name;
-    method m;
-    double bound;
-};
-const compare_row compare_rows[] = {{"дихотомия", method::dichotomy, 1.0 / (1 << 27)},
-                                    {"простые итерации", method::iteration, 1e-8 / 4},
-                                    {"Ньютон", method::newton, 1e-15}};
+// --compare: the float columns are the routines' own, the error is against
+// x* beyond double; the double ones are the methods in double from the
+// typed text, as a plain replica here computes them.
+const long double root_ld = 0.8813735870195430252326093249797923090282L;
 
-TEST(compare, holds_the_float_results_of_each_method_and_a_double_that_meets_1e_8)
+std::string error_of(float x)
 {
-    auto r = trace({"--compare", "0", "1", "1e-8"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto ls = lines(r.out);
-    for (const auto& row : compare_rows) {
-        std::size_t i = 0;
-        while (i < ls.size() && ls[i].rfind(row.name + "  ", 0) != 0)
-            ++i;
-        ASSERT_LT(i, ls.size()) << row.name << " missing:\n" << r.out;
-        auto w = words(ls[i].substr(row.name.size()));
-        ASSERT_EQ(w.size(), 7u) << ls[i];
-        reached f = solve(row.m, 0, 1, 1e-8f);
-        EXPECT_EQ(w[0], num(f.x)) << ls[i];
-        EXPECT_EQ(w[1], num(func(f.x))) << ls[i];
-        EXPECT_EQ(w[2], std::to_string(f.n)) << ls[i];
-        EXPECT_EQ(w[4], num(std::fabs(f.x - root))) << ls[i];
-        EXPECT_LE(std::fabs(std::strtod(w[5].c_str(), nullptr) - root), row.bound) << ls[i];
-        EXPECT_GT(std::stoi(w[6]), 0);
-        if (row.m != method::iteration) {
-            EXPECT_NE(w[3], "выполнено") << "float does not meet 1e-8 by " << row.name;
+    return num(static_cast<double>(std::fabs(static_cast<long double>(x) - root_ld)));
+}
+
+struct double_run {
+    double x;
+    int n;
+};
+
+// The methods in double, written plainly: from the text as typed,
+// iteration from e^a - e^(-b) - 2, Newton from f(a), the same stop test.
+double_run in_double(method m, const std::string& ta, const std::string& tb, const std::string& te)
+{
+    auto read = [](std::string t) {
+        for (char& c : t)
+            c = c == ',' ? '.' : c;
+        return std::strtod(t.c_str(), nullptr);
+    };
+    double a = read(ta), b = read(tb), epsil = read(te);
+    auto f = [](double x) { return std::exp(x) - std::exp(-x) - 2; };
+    if (m == method::dichotomy) {
+        double fa = f(a);
+        for (int n = 1;; ++n) {
+            double c = (a + b) / 2;
+            bool end = c == a || c == b;
+            if (fa * f(c) < 0)
+                b = c;
+            else
+                a = c, fa = f(c);
+            if (!(epsil < std::fabs(b - a)) || end || n >= 1000)
+                return {c, n};
         }
     }
-    EXPECT_NE(r.out.find("x* = ln(1 + √2) = " + num(root, 17)), std::string::npos) << r.out;
+    double x = m == method::iteration ? std::exp(a) - std::exp(-b) - 2 : f(a), before = NAN;
+    for (int n = 1;; ++n) {
+        double older = before;
+        before = x;
+        x = m == method::iteration ? std::log(2 + std::exp(-x)) : x - f(x) / (std::exp(x) + std::exp(-x));
+        if (!(epsil < std::fabs(before - x)) || x == before || x == older || n >= 1000)
+            return {x, n};
+    }
+}
+
+const std::vector<std::string> compared[] = {
+    {"0", "1", "1e-8"}, {"0.1", "0.9", "1e-12"}, {"0,3", "0.2", "1e-14"}, {"0.5", "1", "0"}};
+
+TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contrast)
+{
+    for (const auto& in : compared) {
+        auto r = trace({"--compare", in[0], in[1], in[2]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto ls = lines(r.out);
+        for (const auto& i : methods) {
+            std::string name = i.m == method::dichotomy ? "дихотомия" : i.m == method::iteration ? "простые итерации" : "Ньютон";
+            std::size_t at = 0;
+            while (at < ls.size() && ls[at].rfind(name + "  ", 0) != 0)
+                ++at;
+            ASSERT_LT(at, ls.size()) << name << " missing:\n" << r.out;
+            auto w = columns(ls[at]);
+            ASSERT_EQ(w.size(), 10u) << ls[at];
+            reached f = solve(i.m, as_float(in[0]), as_float(in[1]), as_float(in[2]));
+            EXPECT_EQ(w[1], num(f.x)) << ls[at];
+            EXPECT_EQ(w[2], num(func(f.x))) << ls[at];
+            EXPECT_EQ(w[3], std::to_string(f.n)) << ls[at];
+            EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
+            double_run d = in_double(i.m, in[0], in[1], in[2]);
+            EXPECT_EQ(w[8], num(d.x, 17)) << in[0] << " " << in[1] << " " << in[2] << ": " << ls[at];
+            EXPECT_EQ(w[9], std::to_string(d.n)) << ls[at];
+        }
+        EXPECT_NE(r.out.find("x* = ln(1 + √2) = 0.88137358701954302523"), std::string::npos) << r.out;
+    }
 }
 
 TEST(compare, says_when_f_has_one_sign_at_both_ends)
@@ -243,17 +315,20 @@ TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
     ASSERT_EQ(r.status, 0) << r.err;
     auto ls = lines(r.out);
     ASSERT_EQ(ls.size(), 4u) << r.out;
-    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,ошибка,x_double,N_double");
-    const char* names[] = {"дихотомия", "итерации", "ньютон"};
+    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,ошибка,граница,оценка,x_double,N_double");
+    // the names as the text table has them
+    const char* names[] = {"дихотомия", "простые итерации", "Ньютон"};
     for (int i = 0; i < 3; ++i) {
         auto w = words(ls[i + 1], ',');
-        ASSERT_EQ(w.size(), 8u) << ls[i + 1];
+        ASSERT_EQ(w.size(), 10u) << ls[i + 1];
         reached f = solve(methods[i].m, 0, 1, 0.001f);
         EXPECT_EQ(w[0], names[i]);
         EXPECT_EQ(w[1], num(f.x));
+        EXPECT_EQ(w[2], num(func(f.x)));
         EXPECT_EQ(w[3], std::to_string(f.n));
         EXPECT_EQ(w[4], "выполнено");
-        EXPECT_LE(std::fabs(std::strtod(w[6].c_str(), nullptr) - root), 0.001);
+        EXPECT_EQ(w[5], error_of(f.x));
+        EXPECT_EQ(w[8], num(in_double(methods[i].m, "0", "1", "0.001").x, 17));
     }
 }
 
@@ -274,6 +349,7 @@ void PrintTo(const wrong_case& c, std::ostream* os)
 const wrong_case wrongs[] = {
     {"unknown_option", {"--frobnicate", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frobnicate»"},
     {"unknown_short_option", {"-x", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-x»"},
+    {"unknown_option_with_a_value", {"--frob=1", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frob=1»"},
     {"missing_argument", {"1", "0", "1"}, 2, "не хватает аргументов: нужны МЕТОД A B EPSIL"},
     {"missing_for_compare", {"--compare", "0"}, 2, "не хватает аргументов: нужны A B EPSIL"},
     {"one_too_many", {"--compare", "1", "0", "1", "0.1"}, 2, "лишний аргумент «0.1»"},
@@ -286,6 +362,20 @@ const wrong_case wrongs[] = {
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
      "не удалось открыть /nonexistent/c.svg: No such file or directory"},
+    // an option named as typed, and what is wrong with it
+    {"csv_with_a_value", {"--csv=yes", "1", "0", "1", "0.1"}, 2, "параметр --csv не принимает значения"},
+    {"help_with_a_value", {"--help=x"}, 2, "параметр --help не принимает значения"},
+    {"compare_with_a_value", {"--compare=1", "0", "1", "0.1"}, 2, "параметр --compare не принимает значения"},
+    {"unknown_format", {"--format=xml", "1", "0", "1", "0.1"}, 2, "неизвестный формат «xml»"},
+    {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
+    {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
+    {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
+    {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
+    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
+    // a negative operand that does not read is not an option
+    {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
+    {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
+    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
