@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -471,6 +473,398 @@ TEST(picture, has_a_point_per_pass_and_renders)
 #else
     GTEST_SKIP() << "no rsvg-convert here (.ci/setup --tests installs librsvg2-bin)";
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// The table of a run as CSV: the header's names, then each row's fields.
+struct csv_table {
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t at(const std::string& name) const
+    {
+        return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    }
+};
+
+csv_table read_csv(const std::string& text, char sep = ',')
+{
+    csv_table t;
+    auto ls = lines(text);
+    if (ls.empty())
+        return t;
+    t.head = words(ls[0], sep);
+    for (std::size_t i = 1; i < ls.size(); ++i)
+        t.rows.push_back(words(ls[i], sep));
+    return t;
+}
+
+#ifdef PYTHON3
+// e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
+// no error), in 60-digit decimal arithmetic; "-" where undefined.
+const char* exact_errors = R"(
+import struct, sys
+from decimal import Decimal as D, getcontext
+getcontext().prec = 60
+root = (1 + D(2).sqrt()).ln()
+xs = [l.strip() for l in sys.stdin]
+e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
+ok = lambda i: 0 <= i < len(e) and e[i] is not None and e[i] > 0
+for k in range(len(e)):
+    back = k > 0 and ok(k - 1) and e[k] is not None
+    p = None
+    if k > 0 and ok(k - 1) and ok(k) and ok(k + 1) and e[k] != e[k - 1]:
+        p = (e[k + 1] / e[k]).ln() / (e[k] / e[k - 1]).ln()
+    vals = [e[k], e[k] / e[k - 1] if back else None, e[k] / e[k - 1] ** 2 if back else None, p]
+    print(' '.join('-' if v is None else str(v) for v in vals))
+)";
+
+// The printed value is the exact one to its digits (half a unit of the last).
+void same_to_the_digits(const std::string& shown, const std::string& exact, int digits, const std::string& where)
+{
+    if (exact == "-") {
+        EXPECT_EQ(shown, "") << where;
+        return;
+    }
+    ASSERT_NE(shown, "") << where << " (exact " << exact << ")";
+    long double e = std::strtold(exact.c_str(), nullptr), s = std::strtold(shown.c_str(), nullptr);
+    long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(e))) - (digits - 1));
+    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9L)) << where << ": shown " << shown << ", exact " << exact;
+}
+
+struct errors_case {
+    std::vector<std::string> args;
+};
+
+// The error columns against an independent computation, for a table of
+// inputs: each method, a limit of single precision, starts on both sides.
+TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_digit)
+{
+    const std::vector<std::string> cases[] = {
+        {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
+        {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--errors", "--csv"};
+        args.insert(args.end(), c.begin(), c.end());
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto t = read_csv(r.out);
+        std::string xs;
+        for (const auto& row : t.rows)
+            xs += row[t.at("x")] + "\n";
+        auto exact = run_command({PYTHON3, "-c", exact_errors}, xs, {"LC_ALL=C.UTF-8"}, 30000);
+        ASSERT_EQ(exact.status, 0) << exact.err;
+        auto want = lines(exact.out);
+        ASSERT_EQ(want.size(), t.rows.size());
+        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_k-1", 6}, {"e_k/e_k-1^2", 6}, {"p_k", 6}};
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            auto w = words(want[k]);
+            for (std::size_t j = 0; j < 4; ++j)
+                same_to_the_digits(t.rows[k][t.at(cols[j].first)], w[j], cols[j].second,
+                                   c[0] + " " + c[1] + " " + c[2] + " " + c[3] + ", k = " + std::to_string(k) + ", "
+                                       + cols[j].first);
+        }
+    }
+}
+#endif
+
+// The error the issue found wrong in its ninth digit, and the ratios a
+// student must see settle: 3 - 2 sqrt 2 for iteration, 1/(2 sqrt 2) for Newton.
+TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
+{
+    auto it = read_csv(trace({"--errors", "--csv", "2", "0", "1", "1e-6"}).out);
+    ASSERT_GT(it.rows.size(), 8u);
+    EXPECT_EQ(it.rows[6][it.at("e_k/e_k-1")].substr(0, 4), "0.17");
+    auto nt = read_csv(trace({"--errors", "--csv", "3", "0", "1", "1e-7"}).out);
+    ASSERT_GT(nt.rows.size(), 5u);
+    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
+    EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
+    EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+} // namespace
+
+// Each format read back by the program its users open it with, against the
+// CSV of the same run: every number the same number, every word the same
+// word, a dash where CSV has nothing.
+namespace {
+
+const std::vector<std::string> runs_for_formats[] = {
+    {"--errors", "3", "0", "1", "1e-7"},
+    {"--errors", "1", "0.9", "0.1", "1e-3"},
+    {"--compare", "0", "1", "1e-8"},
+    {"--table", "0", "1", "0.1", "1e-8"},
+};
+
+std::string slurp(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string scratch(const std::string& name)
+{
+    std::string dir = testing::TempDir() + "/trace_formats";
+    mkdir(dir.c_str(), 0777);
+    return dir + "/" + name;
+}
+
+bool is_number(const std::string& s)
+{
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == 0;
+}
+
+// The columns that CSV alone has: how a one-method run stopped, its bounds.
+bool machine_only(const csv_table& t, std::size_t col)
+{
+    return t.head[0] == "k" && (t.head[col] == "остановка" || t.head[col] == "граница" || t.head[col] == "оценка");
+}
+
+std::string unescaped(std::string s)
+{
+    for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        for (std::size_t at; (at = s.find(from)) != std::string::npos;)
+            s.replace(at, std::string(from).size(), to);
+    return s;
+}
+
+// A Markdown number back in C: 1,5·10⁻⁷ is 1.5e-7.
+std::string plain_number(std::string s)
+{
+    std::replace(s.begin(), s.end(), ',', '.');
+    auto dot = s.find("·10");
+    if (dot == std::string::npos)
+        return s;
+    std::string exp;
+    static const char* const sup[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    for (std::size_t at = dot + std::string("·10").size(); at < s.size();) {
+        if (s.compare(at, std::string("⁻").size(), "⁻") == 0) {
+            exp += '-';
+            at += std::string("⁻").size();
+            continue;
+        }
+        bool found = false;
+        for (int d = 0; d < 10; ++d)
+            if (s.compare(at, std::string(sup[d]).size(), sup[d]) == 0) {
+                exp += static_cast<char>('0' + d);
+                at += std::string(sup[d]).size();
+                found = true;
+            }
+        if (!found)
+            return s;
+    }
+    return s.substr(0, dot) + "e" + exp;
+}
+
+TEST(formats, markdown_renders_as_a_table_of_the_same_cells)
+{
+#if defined(MARKDOWN) || defined(PANDOC)
+    for (const auto& args : runs_for_formats) {
+        auto with = [&](const char* f) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            return trace(a).out;
+        };
+        auto csv = read_csv(with("--format=csv"));
+        std::string md = scratch("table.md");
+        spit(md, with("--format=markdown"));
+#ifdef MARKDOWN
+        auto html = run_command({MARKDOWN, "-m", "markdown", "-x", "tables", md}, "", {"LC_ALL=C.UTF-8"}, 30000);
+#else
+        auto html = run_command({PANDOC, "-f", "markdown", "-t", "html", md}, "", {"LC_ALL=C.UTF-8"}, 30000);
+#endif
+        ASSERT_EQ(html.status, 0) << html.err;
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t at = 0; (at = html.out.find("<tr", at)) != std::string::npos;) {
+            std::size_t end = html.out.find("</tr>", at);
+            std::vector<std::string> cells;
+            for (std::size_t c = at; (c = html.out.find("<t", c + 1)) != std::string::npos && c < end;) {
+                if (html.out[c + 2] != 'd' && html.out[c + 2] != 'h')
+                    continue;
+                std::size_t from = html.out.find('>', c) + 1;
+                cells.push_back(unescaped(html.out.substr(from, html.out.find("</t", from) - from)));
+            }
+            rows.push_back(cells);
+            at = end;
+        }
+        ASSERT_EQ(rows.size(), csv.rows.size() + 1) << html.out;
+        for (std::size_t r = 0; r < csv.rows.size(); ++r) {
+            std::vector<std::string> want;
+            for (std::size_t c = 0; c < csv.head.size(); ++c)
+                if (!machine_only(csv, c))
+                    want.push_back(csv.rows[r][c]);
+            ASSERT_EQ(rows[r + 1].size(), want.size()) << args[0];
+            for (std::size_t c = 0; c < want.size(); ++c) {
+                const std::string& got = rows[r + 1][c];
+                if (want[c].empty())
+                    EXPECT_EQ(got, "—");
+                else if (is_number(want[c]))
+                    EXPECT_EQ(std::strtod(plain_number(got).c_str(), nullptr), std::strtod(want[c].c_str(), nullptr))
+                        << got << " for " << want[c];
+                else
+                    EXPECT_EQ(got, want[c]);
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no Markdown renderer here (.ci/setup --tests installs python3-markdown)";
+#endif
+}
+
+TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
+{
+#ifdef PDFLATEX
+    std::string doc = "\\documentclass{article}\n\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n"
+                      "\\usepackage[russian]{babel}\n"
+                      // a page that holds the widest table, for the text read back
+                      "\\pdfpagewidth=60cm \\pdfpageheight=120cm \\textwidth=55cm \\textheight=110cm\n"
+                      "\\begin{document}\n";
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < std::size(runs_for_formats); ++i) {
+        std::vector<std::string> a{"--format=latex"};
+        a.insert(a.end(), runs_for_formats[i].begin(), runs_for_formats[i].end());
+        std::string tex = "table" + std::to_string(i) + ".tex";
+        spit(scratch(tex), trace(a).out);
+        doc += "\\input{" + tex + "}\n\n";
+        a[0] = "--format=csv";
+        auto csv = read_csv(trace(a).out);
+        for (const auto& r : csv.rows)
+            for (const auto& f : r)
+                if (is_number(f) && f.find('.') != std::string::npos)
+                    numbers.push_back(f);
+    }
+    spit(scratch("handout.tex"), doc + "\\end{document}\n");
+    auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
+                          scratch(""), PDFLATEX},
+                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + scratch("")}, 240000);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::string log = slurp(scratch("handout.log"));
+    EXPECT_EQ(log.find("Missing character"), std::string::npos) << log;
+#ifdef PDFTOTEXT
+    auto text = run_command({PDFTOTEXT, scratch("handout.pdf"), "-"}, "", {"LC_ALL=C.UTF-8"}, 30000);
+    ASSERT_EQ(text.status, 0);
+    // every fraction with its decimal comma, and no space after it
+    for (std::string n : numbers) {
+        n = n.substr(0, n.find('e'));
+        n = n.substr(n[0] == '-' ? 1 : 0);
+        std::replace(n.begin(), n.end(), '.', ',');
+        EXPECT_NE(text.out.find(n), std::string::npos) << n;
+    }
+#endif
+#else
+    GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
+#endif
+}
+
+// LibreOffice Calc reads the Russian CSV (semicolons, decimal commas) with
+// Russian number recognition: every number cell a number, of the same value.
+TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
+{
+#ifdef SOFFICE
+    for (const auto& args : runs_for_formats) {
+        std::vector<std::string> a{"--format=csv-ru"};
+        a.insert(a.end(), args.begin(), args.end());
+        spit(scratch("sheet.csv"), trace(a).out);
+        a[0] = "--format=csv";
+        auto csv = read_csv(trace(a).out);
+        std::remove(scratch("sheet.fods").c_str());
+        auto r = run_command({SOFFICE, "--headless", "--infilter=CSV:59,34,76,1,,1049", "--convert-to", "fods",
+                              "--outdir", scratch(""), scratch("sheet.csv")},
+                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + scratch(""), "PATH=/usr/bin:/bin"}, 120000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string sheet = slurp(scratch("sheet.fods"));
+        // the rows of the sheet, each cell "" (empty), a number's value or s:text
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t at = 0; (at = sheet.find("<table:table-row", at)) != std::string::npos;) {
+            std::size_t end = sheet.find("</table:table-row>", at);
+            std::vector<std::string> cells;
+            for (std::size_t c = at; (c = sheet.find("<table:table-cell", c + 1)) != std::string::npos && c < end;) {
+                std::string tag = sheet.substr(c, sheet.find('>', c) - c);
+                int repeat = 1;
+                if (auto k = tag.find("table:number-columns-repeated=\""); k != std::string::npos)
+                    repeat = std::stoi(tag.substr(k + 31));
+                std::string v;
+                if (auto k = tag.find("office:value-type=\"float\""); k != std::string::npos) {
+                    auto at_v = tag.find("office:value=\"") + 14;
+                    v = tag.substr(at_v, tag.find('"', at_v) - at_v);
+                } else if (tag.find("office:value-type=\"string\"") != std::string::npos) {
+                    auto p = sheet.find("<text:p>", c) + 8;
+                    v = "s:" + unescaped(sheet.substr(p, sheet.find("</text:p>", p) - p));
+                }
+                for (int i = 0; i < repeat && i < 64; ++i)
+                    cells.push_back(v);
+            }
+            while (!cells.empty() && cells.back().empty())
+                cells.pop_back();
+            if (!cells.empty())
+                rows.push_back(cells);
+            at = end;
+        }
+        ASSERT_EQ(rows.size(), csv.rows.size() + 1) << args[0];
+        for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+            auto want = csv.rows[i];
+            while (!want.empty() && want.back().empty())
+                want.pop_back();
+            ASSERT_EQ(rows[i + 1].size(), want.size()) << args[0] << " row " << i;
+            for (std::size_t c = 0; c < want.size(); ++c) {
+                if (want[c].empty())
+                    EXPECT_EQ(rows[i + 1][c], "");
+                else if (is_number(want[c])) // Calc keeps 15 digits
+                    EXPECT_NEAR(std::strtod(rows[i + 1][c].c_str(), nullptr), std::strtod(want[c].c_str(), nullptr),
+                                std::fabs(std::strtod(want[c].c_str(), nullptr)) * 1e-14)
+                        << "row " << i << ": Calc has " << rows[i + 1][c] << " for " << want[c];
+                else
+                    EXPECT_EQ(rows[i + 1][c], "s:" + want[c]);
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no LibreOffice here: a manual check (libreoffice-calc-nogui is large for CI)";
+#endif
+}
+
+// A dichotomy whose computed end signs agree stops as «нет смены знака» in
+// every format and in --compare; the others stop as ever.
+TEST(formats, the_rootless_stop_is_said_in_every_format)
+{
+    for (const char* f : {"text", "csv", "csv-ru", "markdown", "latex"}) {
+        for (bool cmp : {false, true}) {
+            std::vector<std::string> a{std::string("--format=") + f};
+            if (cmp)
+                a.push_back("--compare");
+            else
+                a.push_back("1");
+            for (const char* v : {"0.881373584", "1", "0.01"})
+                a.push_back(v);
+            auto r = trace(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::string out = r.out;
+            // where dichotomy's stop is: its row in --compare, after the table alone
+            std::size_t at = cmp ? out.find("дихотомия") : 0;
+            ASSERT_NE(at, std::string::npos) << f << ":\n" << out;
+            std::string part = cmp ? out.substr(at, out.find('\n', at) - at) : out;
+            EXPECT_NE(part.find("нет смены знака"), std::string::npos) << f << (cmp ? " --compare" : "") << ":\n" << out;
+            EXPECT_EQ(part.find("выполнено"), std::string::npos) << f << ":\n" << out;
+        }
+    }
+    // and the others on the same interval are done
+    auto r = trace({"--compare", "--csv", "0.881373584", "1", "0.01"});
+    auto t = read_csv(r.out);
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[1][t.at("остановка")], "выполнено");
+    EXPECT_EQ(t.rows[2][t.at("остановка")], "выполнено");
 }
 
 } // namespace
