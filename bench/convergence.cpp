@@ -11,6 +11,7 @@
 
 #include "markers.h"
 #include "roots/roots.h"
+#include "roots/names.h"
 #include "trace/texts.h"
 
 #include <cmath>
@@ -20,6 +21,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+using namespace roots;
 
 namespace {
 
@@ -39,7 +42,7 @@ std::string table(bool russian_header)
     t << "| epsil |";
     for (const auto& m : methods) {
         if (russian_header)
-            t << ' ' << russian_of(m.m).shown << ": x | ошибка | N |";
+            t << ' ' << info(m.m).shown << ": x | ошибка | N |";
         else
             t << ' ' << m.title << ": x | error | N |";
     }

@@ -28,6 +28,7 @@
 
 #include "markers.h"
 #include "roots/roots.h"
+#include "roots/names.h"
 #include "sources.h"
 
 #include <algorithm>
@@ -49,6 +50,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace roots;
 
 namespace {
 

@@ -2,12 +2,15 @@
 // reach, and what their routines print of it.
 
 #include "roots/roots.h"
+#include "roots/names.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iostream>
 #include <sstream>
+
+using namespace roots;
 
 namespace {
 

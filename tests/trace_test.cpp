@@ -6,6 +6,7 @@
 
 #include "child.h"
 #include "roots/passes.h"
+#include "roots/names.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+using namespace roots;
 
 namespace {
 
