@@ -12,6 +12,7 @@
 #include "markers.h"
 #include "roots/roots.h"
 #include "roots/names.h"
+#include "roots/root.h"
 #include "trace/texts.h"
 
 #include <cmath>
@@ -26,7 +27,6 @@ using namespace roots;
 
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 std::string num(double v, int digits)
 {
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         for (const auto& m : methods) {
             d << "# " << m.title << '\n';
             for (auto [n, x] : passes(m.m))
-                d << n << ' ' << std::max(std::fabs(x - root), 1e-12) << '\n';
+                d << n << ' ' << std::max(static_cast<double>(std::fabs(x - root)), 1e-12) << '\n';
             d << "\n\n";
         }
     }

@@ -5,6 +5,7 @@
 #include "number/number.h"
 #include "roots/interval.h"
 #include "roots/names.h"
+#include "roots/root.h"
 #include "roots/roots.h"
 #include "trace/contrast.h"
 #include "trace/svg.h"
@@ -30,7 +31,6 @@ using namespace roots;
 
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 // A float written so that no two floats print alike: 9 significant digits.
 // (a stream, as the result line's numbers: the same digits on Windows)
