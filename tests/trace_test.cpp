@@ -6,6 +6,8 @@
 
 #include "child.h"
 #include "roots/passes.h"
+#include "roots/names.h"
+#include "roots/root.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace roots;
+
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 outcome trace(std::vector<std::string> args, const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
 {
@@ -741,9 +744,9 @@ TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
         a[0] = "--format=csv";
         auto csv = read_csv(trace(a).out);
         for (const auto& r : csv.rows)
-            for (const auto& f : r)
-                if (is_number(f) && f.find('.') != std::string::npos)
-                    numbers.push_back(f);
+            for (std::size_t c = 0; c < r.size(); ++c)
+                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos)
+                    numbers.push_back(r[c]);
     }
     spit(scratch("handout.tex"), doc + "\\end{document}\n");
     auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",

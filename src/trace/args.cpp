@@ -1,10 +1,13 @@
 #include "trace/args.h"
 
-#include "dialogue/number.h"
+#include "number/number.h"
+#include "roots/interval.h"
 #include "trace/text.h"
 
 #include <cmath>
 #include <cstdlib>
+
+using namespace roots;
 
 namespace {
 
@@ -47,7 +50,7 @@ std::optional<method> read_method(const std::string& s)
     for (const auto& i : methods)
         if (w == std::to_string(i.number) || w == i.name)
             return i.m;
-    for (const auto& r : russian)
+    for (const auto& r : methods)
         if (w == r.word)
             return r.m;
     return std::nullopt;
@@ -133,18 +136,13 @@ void rejected(const std::string& what)
 std::optional<real> read_real(const std::string& s)
 {
     argument in{s};
-    chars t;
-    if (take_real(in, t) != got::number || in.look() >= 0)
+    number::chars t;
+    if (number::take_real(in, t) != number::got::number || in.look() >= 0)
         return std::nullopt;
     float f = std::strtof(t, nullptr);
     if (std::isinf(f))
         return std::nullopt;
     return real{f, std::strtod(t, nullptr)};
-}
-
-bool accepted(float lim1, float lim2)
-{
-    return !(lim1 < 0 || lim1 >= 1 || lim2 > 1 || lim2 <= 0);
 }
 
 options parsed(const std::vector<std::string>& args)

@@ -13,7 +13,7 @@ struct options {
     format shape = format::text;
     bool compare = false, table = false, errors = false;
     std::string svg, plot;     // file names, empty when not asked for
-    method m = method::dichotomy; // unless compare or table
+    roots::method m = roots::method::dichotomy; // unless compare or table
     input in{};
     std::vector<float> epsils; // of --table
 };
@@ -32,6 +32,3 @@ options parsed(const std::vector<std::string>& args);
 // A number as the dialogue reads it, the whole text, not too large for a
 // float; the same text in double for the contrast.
 std::optional<real> read_real(const std::string& s);
-
-// The interval the dialogue accepts: 0 <= lim1 < 1 and 0 < lim2 <= 1.
-bool accepted(float lim1, float lim2);

@@ -18,6 +18,8 @@
 #include <clocale>
 #include <cmath>
 
+using namespace roots;
+
 namespace {
 
 // The errors of the passes, for the convergence picture.
@@ -48,10 +50,6 @@ void save(const std::string& name, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-#ifdef LC_MESSAGES
-    // the system's messages in the user's language
-    std::setlocale(LC_MESSAGES, "");
-#endif
     open_output();
     options o = parsed(arguments(argc, argv));
     const input& in = o.in;
@@ -74,8 +72,8 @@ int main(int argc, char** argv)
     if (!o.svg.empty()) {
         std::vector<curve> curves;
         for (const auto& r : runs)
-            curves.push_back({std::string(russian_of(r.m).title), errors(r)});
-        save(o.svg, svg(subtitle(o.compare ? "три метода" : std::string(russian_of(o.m).title), in), curves,
+            curves.push_back({std::string(info(r.m).russian), errors(r)});
+        save(o.svg, svg(subtitle(o.compare ? "три метода" : std::string(info(o.m).russian), in), curves,
                         in.epsil()));
     }
     if (!o.plot.empty()) {

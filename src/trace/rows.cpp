@@ -1,5 +1,7 @@
 #include "trace/rows.h"
 
+#include "roots/bounds.h"
+#include "roots/root.h"
 #include "trace/contrast.h"
 
 #include <algorithm>
@@ -8,12 +10,11 @@
 #include <limits>
 #include <sstream>
 
+using namespace roots;
+
 namespace {
 
-// x* = ln(1 + sqrt 2), beyond double, so that the 9 digits of an error
-// printed are all right.
-constexpr long double root = 0.8813735870195430252326093249797923090282L;
-// and its digits as the tables' heads give them
+// x* as the tables' heads give it
 constexpr std::string_view root_digits = "0.88137358701954302523";
 
 
@@ -24,7 +25,7 @@ std::string interval_of(const input& in, int epsil_digits = 9)
 
 cell maybe(const std::optional<long double>& v, int digits = 9)
 {
-    return v ? number(*v, digits) : cell{};
+    return v ? value(*v, digits) : cell{};
 }
 
 // The distance from x to the next float away from zero.
@@ -57,7 +58,7 @@ cell count(long long n)
     return {cell::count, {}, static_cast<long double>(n), 0};
 }
 
-cell number(long double v, int digits)
+cell value(long double v, int digits)
 {
     // no minus on a zero (an order of ln 1 / ...)
     return {cell::number, {}, v == 0 ? 0 : v, digits};
@@ -83,27 +84,20 @@ std::string_view stop_word(method m, const input& in, stop how)
     return stop_words[static_cast<int>(how)];
 }
 
-// Dichotomy: the root lies in the last interval, which holds x, when the
-// computed signs at its ends differ. Simple iteration: |phi'| <= q between
-// the last two iterates and the root, so (1 - q)|x - x*| <= q d plus the
-// rounding of the last step (one unit in the last place at most). Newton:
-// e_k ~ C e_(k-1)^2 with C = f''/(2f') = 1/(2 sqrt 2) at the root, and d
-// stands for e_(k-1); not below the rounding of x.
-std::optional<error_bound> bound_at(method m, const input& in, const reached& r, const std::vector<pass>& ps)
+// Newton's estimate: e_k ~ C e_(k-1)^2 with C = f''/(2f') = 1/(2 sqrt 2)
+// at the root, and d standing for e_(k-1); not below the rounding of x.
+error_bound bound_at(method m, const input& in, const reached& r)
 {
-    if (m == method::dichotomy) {
-        if (one_sign(in))
-            return std::nullopt;
-        return error_bound{r.d, true};
+    bool bracketed = static_cast<double>(func(in.lim1())) * func(in.lim2()) < 0;
+    error_bound b;
+    long double proved = bound(m, r.x, r.d, r.n, bracketed);
+    if (std::isfinite(proved))
+        b.proved = proved;
+    if (m == method::newton) {
+        const long double c = 1 / (2 * std::sqrt(2.0L));
+        b.estimate = std::max<long double>(c * r.d * r.d, ulp(r.x) / 2);
     }
-    if (m == method::iteration) {
-        double before = ps.size() > 1 ? ps[ps.size() - 2].x : start(m, in.lim1(), in.lim2()).a;
-        double lo = std::min({before, static_cast<double>(r.x), static_cast<double>(root)});
-        double q = 1 / (2 * std::exp(lo) + 1);
-        return error_bound{(q * r.d + ulp(r.x)) / (1 - q), true};
-    }
-    const double c = 1 / (2 * std::sqrt(2.0));
-    return error_bound{std::max(c * r.d * r.d, ulp(r.x) / 2), false};
+    return b;
 }
 
 table passes_table(const input& in, const run_of& run, bool errors)
@@ -114,7 +108,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     bool halving = m == method::dichotomy;
     origin o = start(m, in.lim1(), in.lim2());
     table t;
-    std::string head = std::string(russian_of(m).heading) + std::string(on_interval) + interval_of(in);
+    std::string head = std::string(info(m).heading) + std::string(on_interval) + interval_of(in);
     if (!halving)
         head += std::string(x0_is) + num(o.a);
     t.head.push_back(head);
@@ -134,37 +128,37 @@ table passes_table(const input& in, const run_of& run, bool errors)
         e.push_back(error_of(p.x));
     auto usable = [&](std::size_t k) { return k < e.size() && e[k] && *e[k] > 0; };
 
-    auto bound = bound_at(m, in, r, ps);
+    auto known = bound_at(m, in, r);
     for (std::size_t k = 0; k <= ps.size(); ++k) {
         std::vector<cell> row{count(static_cast<long long>(k))};
         if (k == 0) {
             if (halving)
-                row.insert(row.end(), {number(o.a), number(o.b), {}, {}, {}});
+                row.insert(row.end(), {value(o.a), value(o.b), {}, {}, {}});
             else
-                row.insert(row.end(), {number(o.a), number(func(o.a)), {}});
+                row.insert(row.end(), {value(o.a), value(func(o.a)), {}});
         } else {
             const pass& p = ps[k - 1];
             if (halving)
-                row.insert(row.end(), {number(p.a), number(p.b)});
-            row.insert(row.end(), {number(p.x), number(func(p.x)), number(p.d)});
+                row.insert(row.end(), {value(p.a), value(p.b)});
+            row.insert(row.end(), {value(p.x), value(func(p.x)), value(p.d)});
         }
         if (errors) {
             row.push_back(maybe(e[k]));
             bool back = k > 0 && usable(k - 1) && e[k];
-            row.push_back(back ? number(*e[k] / *e[k - 1], 6) : cell{});
-            row.push_back(back ? number(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
+            row.push_back(back ? value(*e[k] / *e[k - 1], 6) : cell{});
+            row.push_back(back ? value(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
             cell p;
             if (k > 0 && usable(k - 1) && usable(k) && usable(k + 1)) {
                 long double down = std::log(*e[k] / *e[k - 1]);
                 if (down != 0)
-                    p = number(std::log(*e[k + 1] / *e[k]) / down, 6);
+                    p = value(std::log(*e[k + 1] / *e[k]) / down, 6);
             }
             row.push_back(p);
         }
         bool last = k == ps.size();
         row.push_back(last ? word(stop_word(m, in, r.how)) : cell{});
-        row.push_back(last && bound && bound->guaranteed ? number(bound->v) : cell{});
-        row.push_back(last && bound && !bound->guaranteed ? number(bound->v) : cell{});
+        row.push_back(last ? maybe(known.proved) : cell{});
+        row.push_back(last ? maybe(known.estimate) : cell{});
         t.rows.push_back(row);
     }
 
@@ -187,8 +181,10 @@ table passes_table(const input& in, const run_of& run, bool errors)
             t.notes.push_back(filled(stop_cap, {{"n", std::to_string(max_passes)}}) + std::string(unmet));
         }
     }
-    if (bound)
-        t.notes.push_back(filled(bound->guaranteed ? bound_line : guess_line, {{"v", num(bound->v)}}));
+    if (known.proved)
+        t.notes.push_back(filled(bound_line, {{"v", num(*known.proved)}}));
+    if (known.estimate)
+        t.notes.push_back(filled(guess_line, {{"v", num(*known.estimate)}}));
     if (halving && one_sign(in)) {
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
         t.notes.push_back(std::string(one_sign_why));
@@ -204,12 +200,11 @@ table compare_table(const input& in, const std::vector<run_of>& runs)
                           heads::guess, heads::x_double, heads::n_double})
         t.columns.push_back({c});
     for (const auto& f : runs) {
-        reached_double rd = solve_double(f.m, in.a.d, in.b.d, in.e.d);
-        auto bound = bound_at(f.m, in, f.r, f.ps);
-        t.rows.push_back({word(russian_of(f.m).shown), number(f.r.x), number(func(f.r.x)), count(f.r.n),
-                          word(stop_word(f.m, in, f.r.how)), number(error_of(f.r.x)),
-                          bound && bound->guaranteed ? number(bound->v) : cell{},
-                          bound && !bound->guaranteed ? number(bound->v) : cell{}, number(rd.x, 17), count(rd.n)});
+        reached_in<double> rd = solve_double(f.m, in.a.d, in.b.d, in.e.d);
+        auto known = bound_at(f.m, in, f.r);
+        t.rows.push_back({word(info(f.m).shown), value(f.r.x), value(func(f.r.x)), count(f.r.n),
+                          word(stop_word(f.m, in, f.r.how)), value(error_of(f.r.x)),
+                          maybe(known.proved), maybe(known.estimate), value(rd.x, 17), count(rd.n)});
     }
     if (one_sign(in)) {
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
@@ -261,14 +256,11 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
             else if (i.m == method::iteration)
                 priori = priori_iteration_count(start(i.m, in.lim1(), in.lim2()).a, epsil);
-            input at = in;
-            at.e.f = epsil;
-            auto bound = bound_at(i.m, at, f.r, f.ps);
-            t.rows.push_back({number(epsil, 6), word(russian_of(i.m).shown), count(f.r.n),
-                              priori ? count(*priori) : cell{}, number(f.r.x), number(error_of(f.r.x)),
+            auto known = bound_at(i.m, in, f.r);
+            t.rows.push_back({value(epsil, 6), word(info(i.m).shown), count(f.r.n),
+                              priori ? count(*priori) : cell{}, value(f.r.x), value(error_of(f.r.x)),
                               word(stop_word(i.m, in, f.r.how)),
-                              bound && bound->guaranteed ? number(bound->v) : cell{},
-                              bound && !bound->guaranteed ? number(bound->v) : cell{}});
+                              maybe(known.proved), maybe(known.estimate)});
         }
     }
     t.notes.push_back(std::string(priori_dichotomy));

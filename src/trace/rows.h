@@ -4,6 +4,7 @@
 // passes, into cells that every format then writes as they are.
 
 #include "roots/passes.h"
+#include "roots/names.h"
 #include "trace/texts.h"
 
 #include <optional>
@@ -49,29 +50,30 @@ struct table {
 
 cell word(std::string_view s);
 cell count(long long n);
-cell number(long double v, int digits = 9);
+cell value(long double v, int digits = 9);
 
 // For dichotomy: whether f, as computed, has one sign at both ends. Then
 // no half keeps a change of sign, and the midpoints run to b.
 bool one_sign(const input& in);
 
 // The word for how a run of m stopped.
-std::string_view stop_word(method m, const input& in, stop how);
+std::string_view stop_word(roots::method m, const input& in, roots::stop how);
 
-// The bound on the error at a stop: guaranteed, or an estimate only.
+// What is known of the error at a stop: the proved bound (roots::bound),
+// where one is; for Newton's method also an estimate, which is no bound.
 struct error_bound {
-    double v;
-    bool guaranteed;
+    std::optional<long double> proved;
+    std::optional<long double> estimate;
 };
-std::optional<error_bound> bound_at(method m, const input& in, const reached& r, const std::vector<pass>& ps);
+error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
 
 // A run of m on the input, every pass kept, as its watcher saw them.
 struct run_of {
-    method m;
-    std::vector<pass> ps;
-    reached r;
+    roots::method m;
+    std::vector<roots::pass> ps;
+    roots::reached r;
 };
-run_of traced(method m, const input& in, float epsil);
+run_of traced(roots::method m, const input& in, float epsil);
 
 // |x - x*| with x* = ln(1 + sqrt 2) known beyond double.
 long double error_of(float x);
