@@ -615,11 +615,16 @@ void spit(const std::string& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string scratch(const std::string& name)
+// A file in a folder of the tests' own, or the folder itself. No "//" in
+// the path: TeX takes that for "search every folder below".
+std::string scratch(const std::string& name = "")
 {
-    std::string dir = testing::TempDir() + "/trace_formats";
+    std::string dir = testing::TempDir();
+    while (!dir.empty() && dir.back() == '/')
+        dir.pop_back();
+    dir += "/trace_formats";
     mkdir(dir.c_str(), 0777);
-    return dir + "/" + name;
+    return name.empty() ? dir : dir + "/" + name;
 }
 
 bool is_number(const std::string& s)
@@ -750,8 +755,8 @@ TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
     }
     spit(scratch("handout.tex"), doc + "\\end{document}\n");
     auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
-                          scratch(""), PDFLATEX},
-                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + scratch("")}, 240000);
+                          scratch(), PDFLATEX},
+                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + scratch()}, 240000);
     ASSERT_EQ(r.status, 0) << r.out;
     std::string log = slurp(scratch("handout.log"));
     EXPECT_EQ(log.find("Missing character"), std::string::npos) << log;
@@ -784,8 +789,8 @@ TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
         auto csv = read_csv(trace(a).out);
         std::remove(scratch("sheet.fods").c_str());
         auto r = run_command({SOFFICE, "--headless", "--infilter=CSV:59,34,76,1,,1049", "--convert-to", "fods",
-                              "--outdir", scratch(""), scratch("sheet.csv")},
-                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + scratch(""), "PATH=/usr/bin:/bin"}, 120000);
+                              "--outdir", scratch(), scratch("sheet.csv")},
+                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + scratch(), "PATH=/usr/bin:/bin"}, 120000);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string sheet = slurp(scratch("sheet.fods"));
         // the rows of the sheet, each cell "" (empty), a number's value or s:text
