@@ -241,6 +241,9 @@ const trace_form trace_forms[] = {
     {"passes", {"3", "0", "1", "0"}, false},
     {"compare", {"--compare", "0", "1", "1e-8"}, false},
     {"csv", {"--csv", "--compare", "0", "1", "0,001"}, true},
+    {"latex", {"--format=latex", "--errors", "3", "0", "1", "1e-7"}, true},
+    {"csv_ru", {"--format=csv-ru", "--table", "0", "1"}, true},
+    {"markdown", {"--format=markdown", "--compare", "0.881373584", "1", "0.01"}, true},
     {"help", {"/?"}, false},
 };
 
@@ -290,6 +293,33 @@ TEST(windows_trace, draws_the_same_picture)
     std::string drawn = read(win_svg);
     EXPECT_NE(drawn.find("</svg>"), std::string::npos);
     EXPECT_EQ(drawn, read(posix_svg));
+}
+
+// A file name with Cyrillic letters, as the Windows README shows it: the
+// name the user typed, and no temporary file left beside it.
+TEST(windows_trace, writes_the_file_named_in_cyrillic)
+{
+    std::string dir = testing::TempDir() + "windows_trace_names";
+    run_command({"/bin/rm", "-rf", dir}, "", {}, 10000);
+    run_command({"/bin/mkdir", "-p", dir}, "", {}, 10000);
+    auto win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=Z:" + dir + "/график.svg", "1", "0", "1", "0.01"}, "",
+                           wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    auto listed = run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(listed.out, "график.svg\n");
+}
+
+// roots-trace.exe checks its writes as roots.exe does.
+TEST(windows_trace, stops_and_says_why_when_the_output_fails)
+{
+    auto r = run_command({"/bin/sh", "-c", "\"$0\" \"$1\" --compare 0 1 0.01 >/dev/full; echo status $? >&2", WINE,
+                          ROOTS_TRACE_EXE},
+                         "", wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(r.timed_out);
+    const std::string said = convert("roots-trace: ошибка записи: ", "CP866");
+    ASSERT_EQ(r.err.substr(0, said.size()), said) << r.err;
+    EXPECT_NE(r.err.find("\nstatus 1\n"), std::string::npos) << r.err;
 }
 
 } // namespace

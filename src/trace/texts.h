@@ -87,11 +87,19 @@ inline constexpr std::string_view priori_float
 // Puts each value in place of its {name} in a text.
 inline std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
 {
-    std::string s(text);
-    for (const auto& [name, value] : values) {
-        std::string key = "{" + std::string(name) + "}";
-        for (std::size_t at; (at = s.find(key)) != std::string::npos;)
-            s.replace(at, key.size(), value);
+    std::string s;
+    for (std::size_t at = 0; at < text.size();) {
+        bool put = false;
+        for (const auto& [name, value] : values) {
+            if (text.compare(at, name.size() + 2, std::string("{").append(name).append("}")) == 0) {
+                s.append(value);
+                at += name.size() + 2;
+                put = true;
+                break;
+            }
+        }
+        if (!put)
+            s.push_back(text[at++]);
     }
     return s;
 }
