@@ -876,3 +876,49 @@ TEST(formats, the_rootless_stop_is_said_in_every_format)
 }
 
 } // namespace
+
+// A picture is written whole or not at all: when the disk refuses the
+// bytes (here a file size limit), the file that was there stays as it was,
+// no temporary file is left, and the message says why in the user's words.
+namespace {
+
+TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
+{
+    std::string dir = scratch("files");
+    run_command({"/bin/rm", "-rf", dir}, "", {}, 10000);
+    mkdir(dir.c_str(), 0777);
+    std::string file = dir + "/c.svg";
+    spit(file, "old");
+    // SIGXFSZ ignored, so that the write fails with EFBIG
+    auto r = run_command({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" --compare --svg=\"$1\" 0 1 1e-7",
+                          ROOTS_TRACE_BIN, file},
+                         "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось записать " + file + ": File too large\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(file), "old");
+    EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
+    // and written, it replaces the old one
+    r = trace({"--svg=" + file, "1", "0", "1", "0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(file).find("</svg>"), std::string::npos);
+    EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
+}
+
+// The system's words in the user's language, as roots gives them.
+TEST(files, the_system_s_words_are_in_the_user_s_language)
+{
+    if (!have("ru_RU.UTF-8") || !have("ru_RU.KOI8-R"))
+        GTEST_SKIP() << "no Russian locales here (.ci/setup makes them)";
+    auto r = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.UTF-8"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось открыть /nonexistent/c.svg: Нет такого файла или каталога\n");
+    auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
+    EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"), r.err);
+    auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",
+                            {"LANG=ru_RU.UTF-8"}, 10000);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "roots-trace: ошибка записи: На устройстве не осталось свободного места\n");
+}
+
+} // namespace
