@@ -33,7 +33,7 @@ std::vector<double> errors(const run_of& run)
 
 std::string subtitle(const std::string& what, const input& in)
 {
-    return what + ", отрезок " + interval_text(num(in.lim1()), num(in.lim2())) + std::string(epsil_is)
+    return what + std::string(picture_interval) + interval_text(num(in.lim1()), num(in.lim2())) + std::string(epsil_is)
            + num(in.epsil(), 6);
 }
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         std::vector<curve> curves;
         for (const auto& r : runs)
             curves.push_back({std::string(info(r.m).russian), errors(r)});
-        save(o.svg, svg(subtitle(o.compare ? "три метода" : std::string(info(o.m).russian), in), curves,
+        save(o.svg, svg(subtitle(o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian), in), curves,
                         in.epsil()));
     }
     if (!o.plot.empty()) {
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         origin s = start(o.m, in.lim1(), in.lim2());
         save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
 #else
-        rejected("рисунок метода в этой сборке не строится");
+        rejected(std::string(no_method_picture));
 #endif
     }
 

@@ -53,6 +53,11 @@ inline constexpr std::string_view three_methods = "Три метода на от
 inline constexpr std::string_view accuracies_on = "Точности на отрезке ";
 inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
 
+// The pictures' subtitles.
+inline constexpr std::string_view three_methods_titled = "три метода";
+inline constexpr std::string_view picture_interval = ", отрезок ";
+inline constexpr std::string_view no_method_picture = "рисунок метода в этой сборке не строится";
+
 // The stop lines under a one-method table.
 inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d <= epsil (d = {d}).";
 inline constexpr std::string_view unmet = "; условие d <= epsil не выполнено.";
