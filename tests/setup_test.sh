@@ -103,6 +103,9 @@ for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-ming
          wine64 strace gnuplot-nox dpkg-dev file lintian mandoc debhelper autopkgtest librsvg2-bin; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
+for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils; do
+    [[ $pkgs == *" $p "* ]] || fail "$p not installed"
+done
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
 [ "$(tail -1 <<<"$log")" = "locale-gen --keep-existing" ] || fail "locale-gen not last: $log"
 [ "$(grep -v '^#' <<<"$gen" | grep . | sort)" = "$(printf '%s\n' "$entries" "de_DE.UTF-8 UTF-8" | sort)" ] ||
