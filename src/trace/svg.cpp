@@ -152,7 +152,19 @@ std::string power(int d)
 
 std::string scientific(double v, language lang)
 {
-    return number(v, 3, lang);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.2e", v);
+    std::string s = buf;
+    std::size_t e = s.find('e');
+    int exponent = std::atoi(s.c_str() + e + 1);
+    if (v == 0 || std::abs(exponent) < 3)
+        return number(v, 3, lang);
+    std::string mantissa = s.substr(0, e);
+    while (mantissa.back() == '0')
+        mantissa.pop_back();
+    if (mantissa.back() == '.')
+        mantissa.pop_back();
+    return (mantissa == "1" ? "" : mantissa == "-1" ? "−" : typeset(mantissa, lang) + "·") + power(exponent);
 }
 
 double tick_step(double lo, double hi, int count)

@@ -68,8 +68,8 @@ std::string number(double v, int digits, language lang = language::russian);
 // 10 to the power d, the exponent raised: 10⁻⁷.
 std::string power(int d);
 
-// v in the shortest of 10⁻⁷ and 2,5·10⁻³ (or 0,5, 1, 20 when plain is
-// shorter): the accuracy as a person writes it.
+// v to three digits as a person writes an accuracy: 10⁻⁷, 2,5·10⁻³, and
+// 0,05, 1, 20 when the power of ten is within two of 1.
 std::string scientific(double v, language lang = language::russian);
 
 // Round lengths for the ticks of a linear axis over lo..hi: 1, 2 or 5
