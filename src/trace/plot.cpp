@@ -28,7 +28,7 @@ const look diagonal{"#555555", "12 4 3 4", mark::none, 1.5};
 const look cobweb{"#c0392b", "5 2", mark::circle, 1.5};
 const look approximation{"#c0392b", nullptr, mark::circle};
 const look origin_look{"black", nullptr, mark::square};
-const look interval{"#333333", "", mark::none, 5};
+const look interval{"#909090", "", mark::none, 5};
 
 double f(double x)
 {

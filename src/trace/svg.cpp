@@ -102,14 +102,19 @@ std::string line(double x1, double y1, double x2, double y2, const look& l, cons
 std::string polyline(const std::vector<std::pair<double, double>>& points, const look& l, const std::string& extra)
 {
     std::string p;
-    for (auto [x, y] : points)
-        p += (p.empty() ? "" : " ") + px(x) + "," + px(y);
+    for (auto [x, y] : points) {
+        if (!p.empty())
+            p += ' ';
+        p += px(x);
+        p += ',';
+        p += px(y);
+    }
     return "<polyline fill=\"none\" stroke-linejoin=\"round\" " + stroke(l) + extra + " points=\"" + p + "\"/>\n";
 }
 
 std::string marker(double x, double y, const look& l, const std::string& extra)
 {
-    std::string fill = " fill=\"" + std::string(l.colour) + "\"" + extra;
+    std::string fill = " fill=\"" + std::string(l.colour) + "\" stroke=\"white\" stroke-width=\"1\"" + extra;
     double r = 4;
     switch (l.shape) {
     case mark::circle:
@@ -259,10 +264,12 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
     const look grid{"#dddddd", "", mark::none, 1};
     const look tick{"black", "", mark::none, 1};
     int every = (d_hi - d_lo + 9) / 10;
-    for (int d = d_lo; d <= d_hi; d += every) {
+    for (int d = d_lo; d <= d_hi; ++d) {
         double y = at(sy, d);
         s += line(left, y, right, y, grid);
-        s += text(left - 8, y, power(d), " dy=\"4\" text-anchor=\"end\" class=\"ytick\"");
+        if ((d - d_lo) % every == 0)
+            s += line(left - 5, y, left, y, tick)
+                 + text(left - 8, y, power(d), " dy=\"4\" text-anchor=\"end\" class=\"ytick\"");
     }
     int step = std::max(1, (n_max + 11) / 12);
     for (int k = 1; k <= n_max; k += step) {
