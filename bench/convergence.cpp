@@ -15,6 +15,8 @@
 
 #include "markers.h"
 #include "roots/roots.h"
+#include "roots/names.h"
+#include "roots/root.h"
 #include "trace/plot.h"
 #include "trace/svg.h"
 #include "trace/texts.h"
@@ -28,9 +30,10 @@
 #include <string>
 #include <vector>
 
+using namespace roots;
+
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 std::string num(double v, int digits)
 {
@@ -46,7 +49,7 @@ std::string table(bool russian_header)
     t << "| epsil |";
     for (const auto& m : methods) {
         if (russian_header)
-            t << ' ' << russian_of(m.m).shown << ": x | ошибка | N |";
+            t << ' ' << info(m.m).shown << ": x | ошибка | N |";
         else
             t << ' ' << m.title << ": x | error | N |";
     }
@@ -105,9 +108,9 @@ int main(int argc, char** argv)
     for (const auto& m : methods) {
         std::vector<double> error;
         for (const auto& p : passes(m.m, beyond))
-            error.push_back(std::fabs(p.x - root));
-        english.push_back({m.title, error});
-        russian_curves.push_back({std::string(russian_of(m.m).title), error});
+            error.push_back(static_cast<double>(std::fabs(p.x - root)));
+        english.push_back({std::string(m.title), error});
+        russian_curves.push_back({std::string(m.russian), error});
     }
     if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0) {
         std::fputs("no rsvg-convert: the pictures are not drawn\n", stderr);
@@ -122,7 +125,7 @@ int main(int argc, char** argv)
     constexpr float epsil = 1e-7f;
     for (const auto& m : methods) {
         origin o = start(m.m, 0, 1);
-        drawn = drawn && draw(docs + "/" + m.name + ".png", method_svg(m.m, passes(m.m, epsil), o.a, o.b, epsil));
+        drawn = drawn && draw(docs + "/" + std::string(m.name) + ".png", method_svg(m.m, passes(m.m, epsil), o.a, o.b, epsil));
     }
     return drawn ? 0 : 1;
 }

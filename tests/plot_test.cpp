@@ -4,7 +4,9 @@
 // with the larger values up and to the right. Each kind is also rendered.
 
 #include "child.h"
+#include "roots/names.h"
 #include "roots/passes.h"
+#include "roots/root.h"
 #include "trace/plot.h"
 #include "trace/svg.h"
 
@@ -21,7 +23,7 @@
 
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
+using namespace roots;
 
 struct element {
     std::string name;
@@ -185,9 +187,9 @@ TEST(convergence_picture, points_map_back_to_the_errors_of_the_passes)
         SCOPED_TRACE(where(in));
         std::vector<curve> curves;
         for (const auto& m : methods) {
-            curve c{m.name, {}};
+            curve c{std::string(m.name), {}};
             for (const auto& p : passes_of(m.m, in.lim1, in.lim2, in.epsil))
-                c.error.push_back(std::fabs(p.x - root));
+                c.error.push_back(static_cast<double>(std::fabs(p.x - root)));
             curves.push_back(c);
         }
         auto r = read(svg("", curves, in.epsil));
@@ -384,7 +386,7 @@ TEST(method_picture, every_kind_renders)
     for (const auto& m : methods) {
         auto ps = passes_of(m.m, 0, 1, 1e-7f);
         origin o = start(m.m, 0, 1);
-        std::string file = dir + "/plot_test_" + m.name + ".svg";
+        std::string file = dir + "/plot_test_" + std::string(m.name) + ".svg";
         std::ofstream(file) << method_svg(m.m, ps, o.a, o.b, 1e-7f);
         auto r = run_command({RSVG_CONVERT, "-o", file + ".png", file}, "", {"LC_ALL=C.UTF-8"}, 30000);
         EXPECT_EQ(r.status, 0) << m.name << ": " << r.err;

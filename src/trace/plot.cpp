@@ -150,7 +150,7 @@ void label(std::string& s, double& last, double x, double y, int k)
     last = x;
 }
 
-std::string newton_svg(const std::vector<pass>& passes, float x0, float epsil)
+std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float epsil)
 {
     std::vector<double> xs{x0};
     for (const auto& p : passes)
@@ -183,7 +183,7 @@ std::string newton_svg(const std::vector<pass>& passes, float x0, float epsil)
     return s + tail();
 }
 
-std::string iteration_svg(const std::vector<pass>& passes, float x0, float epsil)
+std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, float epsil)
 {
     std::vector<double> xs{x0};
     for (const auto& p : passes)
@@ -220,7 +220,7 @@ std::string iteration_svg(const std::vector<pass>& passes, float x0, float epsil
     return s + tail();
 }
 
-std::string dichotomy_svg(const std::vector<pass>& passes, float a, float b, float epsil)
+std::string dichotomy_svg(const std::vector<roots::pass>& passes, float a, float b, float epsil)
 {
     auto [lo, hi] = padded(std::min(a, b), std::max(a, b), 0.05);
     auto [ylo, yhi] = values(f, lo, hi);
@@ -263,11 +263,11 @@ std::string dichotomy_svg(const std::vector<pass>& passes, float a, float b, flo
 
 } // namespace
 
-std::string method_svg(method m, const std::vector<pass>& passes, float x0_or_a, float b, float epsil)
+std::string method_svg(roots::method m, const std::vector<roots::pass>& passes, float x0_or_a, float b, float epsil)
 {
-    if (m == method::dichotomy)
+    if (m == roots::method::dichotomy)
         return dichotomy_svg(passes, x0_or_a, b, epsil);
-    if (m == method::iteration)
+    if (m == roots::method::iteration)
         return iteration_svg(passes, x0_or_a, epsil);
     return newton_svg(passes, x0_or_a, epsil);
 }

@@ -14,4 +14,4 @@
 // The picture as SVG text. passes as the loop's watcher sees them; for
 // dichotomy x0_or_a and b are the interval, for the others x0_or_a is the
 // start and b is not used.
-std::string method_svg(method m, const std::vector<pass>& passes, float x0_or_a, float b, float epsil);
+std::string method_svg(roots::method m, const std::vector<roots::pass>& passes, float x0_or_a, float b, float epsil);
