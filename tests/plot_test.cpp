@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -63,16 +64,16 @@ double attr(const element& e, const char* name)
     return it == e.attr.end() ? NAN : std::strtod(it->second.c_str(), nullptr);
 }
 
-// A tick's value as printed: −1,5 or 10⁻⁷ (then its exponent, -7).
+// A number as the pictures print it: −1,5, 2·10⁻⁵, 10⁻⁷.
 double value(std::string s)
 {
     auto swap = [&](const std::string& from, const std::string& to) {
         for (std::size_t i; (i = s.find(from)) != std::string::npos;)
             s.replace(i, from.size(), to);
     };
-    bool power = s.rfind("10", 0) == 0 && s.size() > 2;
-    if (power)
-        s = s.substr(2);
+    if (s.rfind("10", 0) == 0 && s.size() > 2)
+        s = "1·" + s;
+    swap("·10", "e");
     const char* raised[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
     for (int d = 0; d < 10; ++d)
         swap(raised[d], std::string(1, static_cast<char>('0' + d)));
@@ -92,17 +93,19 @@ struct axis {
 };
 
 // The axis from the ticks of one class; y axes grow upward (the pixel
-// falls as the value rises), x axes to the right.
-axis axis_of(const std::vector<element>& es, const char* cls, const char* coordinate)
+// falls as the value rises), x axes to the right. A logarithmic axis
+// gives the logarithm.
+axis axis_of(const std::vector<element>& es, const std::string& cls, const char* coordinate, bool logarithmic = false)
 {
     std::vector<std::pair<double, double>> t; // value, pixel
     for (const auto& e : es)
         if (e.name == "text" && e.attr.count("class") && e.attr.at("class") == cls)
-            t.push_back({value(e.text), attr(e, coordinate)});
-    EXPECT_GE(t.size(), 3u) << cls;
+            t.push_back({logarithmic ? std::log10(value(e.text)) : value(e.text), attr(e, coordinate)});
+    EXPECT_GE(t.size(), 2u) << cls;
     if (t.size() < 2)
         return {0, 0, 1};
-    axis a{t.front().first, t.front().second, (t.back().second - t.front().second) / (t.back().first - t.front().first)};
+    axis a{
+        t.front().first, t.front().second, (t.back().second - t.front().second) / (t.back().first - t.front().first)};
     bool up = std::string(coordinate) == "y";
     EXPECT_TRUE(up ? a.k < 0 : a.k > 0) << cls << ": the values grow " << (up ? "downward" : "to the left");
     for (auto [v, p] : t)
@@ -115,10 +118,10 @@ struct frame {
     bool holds(double x, double y) const { return x0 - 0.5 <= x && x <= x1 + 0.5 && y0 - 0.5 <= y && y <= y1 + 0.5; }
 };
 
-frame frame_of(const std::vector<element>& es)
+frame frame_of(const std::vector<element>& es, const std::string& cls = "frame")
 {
     for (const auto& e : es)
-        if (e.attr.count("class") && e.attr.at("class") == "frame")
+        if (e.attr.count("class") && e.attr.at("class") == cls)
             return {attr(e, "x"), attr(e, "y"), attr(e, "x") + attr(e, "width"), attr(e, "y") + attr(e, "height")};
     ADD_FAILURE() << "no frame";
     return {};
@@ -144,17 +147,25 @@ std::vector<std::pair<double, double>> points(const element& e)
     return out;
 }
 
-// The picture read back: its axes, its frame, its elements.
+// The picture read back: its axes, its frame, its elements; or those of
+// its inset, whose classes end in "-inset".
 struct reading {
     std::vector<element> es;
     axis x, y;
     frame box;
 };
 
-reading read(const std::string& svg)
+reading read(const std::string& svg, const std::string& tag = "", bool logarithmic = false)
 {
     auto es = elements(svg);
-    return {es, axis_of(es, "xtick", "x"), axis_of(es, "ytick", "y"), frame_of(es)};
+    reading r{
+        es, axis_of(es, "xtick" + tag, "x"), axis_of(es, "ytick" + tag, "y", logarithmic), frame_of(es, "frame" + tag)};
+    // the legend beside the frame, never over what it draws
+    auto legend = tag.empty() ? of_class(es, "legend") : std::vector<element>{};
+    EXPECT_EQ(legend.empty(), !tag.empty());
+    for (const auto& e : legend)
+        EXPECT_GT(attr(e, "x"), r.box.x1) << e.text;
+    return r;
 }
 
 std::vector<pass> passes_of(method m, float lim1, float lim2, float epsil)
@@ -192,7 +203,7 @@ TEST(convergence_picture, points_map_back_to_the_errors_of_the_passes)
                 c.error.push_back(static_cast<double>(std::fabs(p.x - root)));
             curves.push_back(c);
         }
-        auto r = read(svg("", curves, in.epsil));
+        auto r = read(svg("", curves, in.epsil), "", true);
         auto lines = of_class(r.es, "series");
         ASSERT_EQ(lines.size(), curves.size());
         for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -225,16 +236,24 @@ TEST(convergence_picture, writes_exponents_and_indices_raised_and_lowered)
     EXPECT_NE(svg("", {{"Ньютон", {0.1}}}, 2.5e-3).find("ε = 2,5·10⁻³"), std::string::npos);
 }
 
-// How many passes the picture shows, from its caption.
-int shown(const reading& r, int passes)
+// How many passes the picture shows, from its caption, and the last its
+// inset shows (0 without one).
+std::pair<int, int> shown(const reading& r, int passes)
 {
     auto c = of_class(r.es, "caption");
     EXPECT_EQ(c.size(), 1u);
     std::string t = c.empty() ? "" : c[0].text;
     EXPECT_NE(t.find("итераций: " + std::to_string(passes) + ","), std::string::npos) << t;
-    std::size_t at = t.find("первые ");
-    return at == std::string::npos ? (t.find("показаны все") != std::string::npos ? passes : -1)
-                                   : std::atoi(t.c_str() + at + std::strlen("первые "));
+    auto after = [&](const char* word) {
+        std::size_t at = t.find(word);
+        return at == std::string::npos ? 0 : std::atoi(t.c_str() + at + std::strlen(word));
+    };
+    int n = t.find("показаны все") != std::string::npos ? passes : after("первые ");
+    int to = after(" по ");
+    if (to) {
+        EXPECT_NE(t.find("— с " + std::to_string(n) + "-й по "), std::string::npos) << t;
+    }
+    return {n, to};
 }
 
 struct picture {
@@ -244,26 +263,42 @@ struct picture {
     origin o;
     reading r;
     int n; // the passes it shows
+    int to; // the last its inset shows, or 0
+    reading inset; // when there is one
 };
 
 picture drawn(method m, const input& in)
 {
-    picture p{m, in, passes_of(m, in.lim1, in.lim2, in.epsil), start(m, in.lim1, in.lim2), {}, 0};
-    p.r = read(method_svg(m, p.ps, p.o.a, p.o.b, in.epsil));
-    p.n = shown(p.r, static_cast<int>(p.ps.size()));
+    picture p{m, in, passes_of(m, in.lim1, in.lim2, in.epsil), start(m, in.lim1, in.lim2), {}, 0, 0, {}};
+    std::string svg = method_svg(m, p.ps, p.o.a, p.o.b, in.epsil);
+    p.r = read(svg);
+    std::tie(p.n, p.to) = shown(p.r, static_cast<int>(p.ps.size()));
     EXPECT_GE(p.n, 1);
     EXPECT_LE(p.n, static_cast<int>(p.ps.size()));
+    if (p.to) {
+        EXPECT_GT(p.to, p.n);
+        EXPECT_LE(p.to, static_cast<int>(p.ps.size()));
+        p.inset = read(svg, "-inset");
+    }
     return p;
 }
 
 // A pixel's worth of value on each axis, for the tolerances.
+double dx(const reading& r)
+{
+    return 0.02 / std::fabs(r.x.k);
+}
+double dy(const reading& r)
+{
+    return 0.02 / std::fabs(r.y.k);
+}
 double dx(const picture& p)
 {
-    return 0.02 / std::fabs(p.r.x.k);
+    return dx(p.r);
 }
 double dy(const picture& p)
 {
-    return 0.02 / std::fabs(p.r.y.k);
+    return dy(p.r);
 }
 
 // x_k, with x_0 the start.
@@ -272,13 +307,49 @@ double x_at(const picture& p, int k)
     return k == 0 ? p.o.a : p.ps[k - 1].x;
 }
 
+// The inset stands over nothing the picture draws with these classes.
+void inset_over_nothing(const picture& p, const std::vector<std::string>& drawn)
+{
+    if (!p.to)
+        return;
+    auto box = of_class(p.r.es, "inset");
+    ASSERT_EQ(box.size(), 1u);
+    frame b{attr(box[0], "x"), attr(box[0], "y"), attr(box[0], "x") + attr(box[0], "width"),
+        attr(box[0], "y") + attr(box[0], "height")};
+    auto clear = [&](double x1, double y1, double x2, double y2, const std::string& what) {
+        for (int i = 0; i <= 100; ++i) {
+            double x = x1 + (x2 - x1) * i / 100, y = y1 + (y2 - y1) * i / 100;
+            // (what the frame cuts off is not drawn)
+            if (p.r.box.holds(x, y) && b.holds(x, y)) {
+                ADD_FAILURE() << "the inset stands over the " << what << " at " << x << ", " << y;
+                return;
+            }
+        }
+    };
+    for (const auto& cls : drawn)
+        for (const auto& e : of_class(p.r.es, cls)) {
+            if (e.name == "line") {
+                clear(attr(e, "x1"), attr(e, "y1"), attr(e, "x2"), attr(e, "y2"), cls);
+            } else {
+                auto pts = points(e);
+                for (std::size_t i = 1; i < pts.size(); ++i)
+                    clear(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second, cls);
+            }
+        }
+}
+
 // The passes the caption leaves out do merge with the last one shown
 // (within two pixels of it); those it shows stand apart.
+// The same in the inset, after the last it shows.
 void merged_after_shown(const picture& p)
 {
-    double last = p.r.x.p0 + (x_at(p, p.n) - p.r.x.v0) * p.r.x.k;
+    auto pixel = [&](const reading& r, int k) { return r.x.p0 + (x_at(p, k) - r.x.v0) * r.x.k; };
+    const reading& r = p.to ? p.inset : p.r;
+    int last = p.to ? p.to : p.n;
+    for (int k = last + 1; k <= static_cast<int>(p.ps.size()); ++k)
+        EXPECT_LT(std::fabs(pixel(r, k) - pixel(r, last)), 4) << "pass " << k << " left out";
     for (int k = p.n + 1; k <= static_cast<int>(p.ps.size()); ++k)
-        EXPECT_LT(std::fabs(p.r.x.p0 + (x_at(p, k) - p.r.x.v0) * p.r.x.k - last), 4) << "pass " << k << " left out";
+        EXPECT_LT(std::fabs(pixel(p.r, k) - pixel(p.r, p.n)), 4) << "pass " << k << " left out of the picture";
 }
 
 // The graph is the function's, everywhere it is drawn.
@@ -286,8 +357,7 @@ void graph_is(const picture& p, double (*g)(double))
 {
     auto graph = of_class(p.r.es, "graph");
     ASSERT_EQ(graph.size(), 1u);
-    for (auto [x, y] : points(graph[0]))
-        {
+    for (auto [x, y] : points(graph[0])) {
         double v = p.r.x.value(x);
         EXPECT_NEAR(p.r.y.value(y), g(v), 2 * dy(p) + 2 * std::fabs(g(v + dx(p)) - g(v))) << "at x = " << v;
     }
@@ -322,6 +392,18 @@ TEST(method_picture, newton_tangents_run_from_the_graph_to_the_next_pass)
         ASSERT_EQ(s.size(), 1u);
         EXPECT_NEAR(p.r.x.value(attr(s[0], "x") + attr(s[0], "width") / 2), p.o.a, dx(p));
         merged_after_shown(p);
+        // the inset: the tangents from x_n on, magnified
+        auto ti = of_class(p.r.es, "tangent-inset");
+        ASSERT_EQ(static_cast<int>(ti.size()), p.to ? p.to - p.n : 0);
+        const reading& r = p.inset;
+        for (int k = p.n; k < p.to; ++k) {
+            const element& t = ti[k - p.n];
+            EXPECT_NEAR(r.x.value(attr(t, "x1")), x_at(p, k), dx(r)) << "inset tangent " << k;
+            EXPECT_NEAR(r.y.value(attr(t, "y1")), f(x_at(p, k)), 5 * dy(r)) << "inset tangent " << k;
+            EXPECT_NEAR(r.x.value(attr(t, "x2")), x_at(p, k + 1), dx(r)) << "inset tangent " << k;
+            EXPECT_NEAR(r.y.value(attr(t, "y2")), 0, dy(r)) << "inset tangent " << k;
+        }
+        inset_over_nothing(p, {"graph", "tangent"});
     }
 }
 
@@ -345,6 +427,20 @@ TEST(method_picture, iteration_cobweb_steps_between_the_curve_and_the_diagonal)
             EXPECT_TRUE(p.r.box.holds(pts[i].first, pts[i].second)) << "point " << i;
         }
         merged_after_shown(p);
+        // the inset: the cobweb from (x_n, x_n) on, magnified
+        auto wi = of_class(p.r.es, "cobweb-inset");
+        ASSERT_EQ(wi.size(), p.to ? 1u : 0u);
+        if (p.to) {
+            auto ipts = points(wi[0]);
+            ASSERT_EQ(static_cast<int>(ipts.size()), 2 * (p.to - p.n) + 1);
+            for (int i = 0; i < static_cast<int>(ipts.size()); ++i) {
+                EXPECT_NEAR(p.inset.x.value(ipts[i].first), x_at(p, p.n + i / 2), dx(p.inset)) << "inset point " << i;
+                EXPECT_NEAR(p.inset.y.value(ipts[i].second), x_at(p, p.n + (i + 1) / 2), dy(p.inset))
+                    << "inset point " << i;
+                EXPECT_TRUE(p.inset.box.holds(ipts[i].first, ipts[i].second)) << "inset point " << i;
+            }
+        }
+        inset_over_nothing(p, {"graph", "cobweb"});
     }
 }
 

@@ -57,46 +57,46 @@ std::string text(double x, double y, const std::string& s, const std::string& ex
 
 namespace {
 
-// The stroke of a look: its colour, width and dashes.
-std::string stroke(const look& l)
-{
-    std::string s = "stroke=\"" + std::string(l.colour) + "\" stroke-width=\"" + px(l.width) + "\"";
-    if (l.dash && *l.dash)
-        s += " stroke-dasharray=\"" + std::string(l.dash) + "\"";
-    return s;
-}
-
-// Unicode's raised digits and minus.
-std::string raised(int d)
-{
-    static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string s = d < 0 ? "⁻" : "";
-    for (char c : std::to_string(std::abs(d)))
-        s += digits[c - '0'];
-    return s;
-}
-
-// printf's digits as the picture writes them: the minus sign, the comma.
-std::string typeset(const std::string& s, language lang)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '-')
-            out += "−";
-        else if (c == '.' && lang == language::russian)
-            out += ',';
-        else
-            out += c;
+    // The stroke of a look: its colour, width and dashes.
+    std::string stroke(const look& l)
+    {
+        std::string s = "stroke=\"" + std::string(l.colour) + "\" stroke-width=\"" + px(l.width) + "\"";
+        if (l.dash && *l.dash)
+            s += " stroke-dasharray=\"" + std::string(l.dash) + "\"";
+        return s;
     }
-    return out;
-}
+
+    // Unicode's raised digits and minus.
+    std::string raised(int d)
+    {
+        static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+        std::string s = d < 0 ? "⁻" : "";
+        for (char c : std::to_string(std::abs(d)))
+            s += digits[c - '0'];
+        return s;
+    }
+
+    // printf's digits as the picture writes them: the minus sign, the comma.
+    std::string typeset(const std::string& s, language lang)
+    {
+        std::string out;
+        for (char c : s) {
+            if (c == '-')
+                out += "−";
+            else if (c == '.' && lang == language::russian)
+                out += ',';
+            else
+                out += c;
+        }
+        return out;
+    }
 
 } // namespace
 
 std::string line(double x1, double y1, double x2, double y2, const look& l, const std::string& extra)
 {
-    return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\" "
-           + stroke(l) + extra + "/>\n";
+    return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\" " + stroke(l)
+           + extra + "/>\n";
 }
 
 std::string polyline(const std::vector<std::pair<double, double>>& points, const look& l, const std::string& extra)
@@ -120,15 +120,15 @@ std::string marker(double x, double y, const look& l, const std::string& extra)
     case mark::circle:
         return "<circle cx=\"" + px(x) + "\" cy=\"" + px(y) + "\" r=\"" + px(r) + "\"" + fill + "/>\n";
     case mark::square:
-        return "<rect x=\"" + px(x - r) + "\" y=\"" + px(y - r) + "\" width=\"" + px(2 * r) + "\" height=\""
-               + px(2 * r) + "\"" + fill + "/>\n";
+        return "<rect x=\"" + px(x - r) + "\" y=\"" + px(y - r) + "\" width=\"" + px(2 * r) + "\" height=\"" + px(2 * r)
+               + "\"" + fill + "/>\n";
     case mark::triangle:
         return "<polygon points=\"" + px(x) + "," + px(y - 1.3 * r) + " " + px(x - 1.2 * r) + "," + px(y + 0.8 * r)
                + " " + px(x + 1.2 * r) + "," + px(y + 0.8 * r) + "\" fill=\"white\" stroke=\"" + l.colour
                + "\" stroke-width=\"1.5\"" + extra + "/>\n";
     case mark::diamond:
-        return "<polygon points=\"" + px(x) + "," + px(y - 1.4 * r) + " " + px(x + r) + "," + px(y) + " " + px(x)
-               + "," + px(y + 1.4 * r) + " " + px(x - r) + "," + px(y) + "\" fill=\"white\" stroke=\"" + l.colour
+        return "<polygon points=\"" + px(x) + "," + px(y - 1.4 * r) + " " + px(x + r) + "," + px(y) + " " + px(x) + ","
+               + px(y + 1.4 * r) + " " + px(x - r) + "," + px(y) + "\" fill=\"white\" stroke=\"" + l.colour
                + "\" stroke-width=\"1.5\"" + extra + "/>\n";
     default:
         return "";
@@ -189,7 +189,7 @@ std::string legend(double x, double y, const std::vector<std::pair<look, std::st
         if (l.dash)
             s += line(x, y, x + 36, y, l);
         s += marker(x + 18, y, l);
-        s += text(x + 44, y + 4, escaped(name), " font-size=\"12\"");
+        s += text(x + 44, y + 4, escaped(name), " font-size=\"12\" class=\"legend\"");
         y += 22;
     }
     return s;
@@ -219,9 +219,9 @@ struct words {
 };
 
 const words russian_words{"Сходимость к корню уравнения eˣ − e⁻ˣ − 2 = 0 в одинарной точности", "номер итерации k",
-                          "погрешность |xₖ − x*|, x* = ln(1 + √2)"};
-const words english_words{"Convergence to the root of eˣ − e⁻ˣ − 2 = 0 in single precision", "pass k",
-                          "error |xₖ − x*|, x* = ln(1 + √2)"};
+    "погрешность |xₖ − x*|, x* = ln(1 + √2)"};
+const words english_words{
+    "Convergence to the root of eˣ − e⁻ˣ − 2 = 0 in single precision", "pass k", "error |xₖ − x*|, x* = ln(1 + √2)"};
 
 } // namespace
 
@@ -281,7 +281,7 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
          + "\" height=\"" + px(bottom - top) + "\" fill=\"none\" stroke=\"black\"/>\n";
     s += text((left + right) / 2, height - 18, w.passes, " text-anchor=\"middle\"");
     s += text(24, (top + bottom) / 2, w.error,
-              " text-anchor=\"middle\" transform=\"rotate(-90 24 " + px((top + bottom) / 2) + ")\"");
+        " text-anchor=\"middle\" transform=\"rotate(-90 24 " + px((top + bottom) / 2) + ")\"");
 
     std::vector<std::pair<look, std::string>> entries;
     if (epsil > 0) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct curve {
-    std::string name;          // in the legend, UTF-8
+    std::string name; // in the legend, UTF-8
     std::vector<double> error; // of passes 1, 2, ...
 };
 
@@ -21,8 +21,8 @@ enum class language { russian, english };
 
 // The error of each pass on a logarithmic axis, one line per method; epsil
 // is drawn as a line of its own when it is positive.
-std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil,
-                language lang = language::russian);
+std::string svg(
+    const std::string& subtitle, const std::vector<curve>& curves, double epsil, language lang = language::russian);
 
 namespace drawing {
 
@@ -57,8 +57,8 @@ std::string px(double v);
 
 std::string text(double x, double y, const std::string& s, const std::string& extra = "");
 std::string line(double x1, double y1, double x2, double y2, const look& l, const std::string& extra = "");
-std::string polyline(const std::vector<std::pair<double, double>>& points, const look& l,
-                     const std::string& extra = "");
+std::string polyline(
+    const std::vector<std::pair<double, double>>& points, const look& l, const std::string& extra = "");
 std::string marker(double x, double y, const look& l, const std::string& extra = "");
 
 // A number as the picture writes it: at most digits significant, the true
