@@ -135,19 +135,38 @@ std::string marker(double x, double y, const look& l, const std::string& extra)
     }
 }
 
-std::string number(double v, int digits, language lang)
+namespace {
+
+// printf's digits, "%g" or "%e", as the picture writes them: 0,25,
+// 2,5·10⁻³, 10⁻⁷.
+std::string written(const std::string& s, language lang)
 {
-    if (v == 0)
-        return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    std::string s = buf;
     std::size_t e = s.find('e');
     if (e == std::string::npos)
         return typeset(s, lang);
     std::string mantissa = s.substr(0, e);
-    int exponent = std::atoi(s.c_str() + e + 1);
-    return (mantissa == "1" ? "" : mantissa == "-1" ? "−" : typeset(mantissa, lang) + "·") + power(exponent);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    std::string times = mantissa == "1" ? "" : mantissa == "-1" ? "−" : typeset(mantissa, lang) + "·";
+    return times + power(std::atoi(s.c_str() + e + 1));
+}
+
+std::string printed(const char* format, int digits, double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, format, digits, v);
+    return buf;
+}
+
+} // namespace
+
+std::string number(double v, int digits, language lang)
+{
+    return v == 0 ? "0" : written(printed("%.*g", digits, v), lang);
 }
 
 std::string power(int d)
@@ -157,19 +176,10 @@ std::string power(int d)
 
 std::string scientific(double v, language lang)
 {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.2e", v);
-    std::string s = buf;
-    std::size_t e = s.find('e');
-    int exponent = std::atoi(s.c_str() + e + 1);
-    if (v == 0 || std::abs(exponent) < 3)
+    std::string s = printed("%.*e", 2, v);
+    if (v == 0 || std::abs(std::atoi(s.c_str() + s.find('e') + 1)) < 3)
         return number(v, 3, lang);
-    std::string mantissa = s.substr(0, e);
-    while (mantissa.back() == '0')
-        mantissa.pop_back();
-    if (mantissa.back() == '.')
-        mantissa.pop_back();
-    return (mantissa == "1" ? "" : mantissa == "-1" ? "−" : typeset(mantissa, lang) + "·") + power(exponent);
+    return written(s, lang);
 }
 
 double tick_step(double lo, double hi, int count)
