@@ -373,73 +373,66 @@ double phi_d(double x)
     return std::log(2 + std::exp(-x));
 }
 
-// Newton: the tangent at x_k runs from (x_k, f(x_k)) to x_(k+1) on the axis.
+// Newton's tangents of passes from..to, read through r: the tangent at
+// x_k runs from (x_k, f(x_k)) to x_(k+1) on the axis.
+void tangents_are(const picture& p, const reading& r, const std::string& cls, int from, int to)
+{
+    auto t = of_class(p.r.es, cls);
+    ASSERT_EQ(static_cast<int>(t.size()), to - from) << cls;
+    for (int k = from; k < to; ++k) {
+        const element& e = t[k - from];
+        EXPECT_NEAR(r.x.value(attr(e, "x1")), x_at(p, k), dx(r)) << cls << " " << k;
+        EXPECT_NEAR(r.y.value(attr(e, "y1")), f(x_at(p, k)), 5 * dy(r)) << cls << " " << k;
+        EXPECT_NEAR(r.x.value(attr(e, "x2")), x_at(p, k + 1), dx(r)) << cls << " " << k;
+        EXPECT_NEAR(r.y.value(attr(e, "y2")), 0, dy(r)) << cls << " " << k;
+    }
+}
+
 TEST(method_picture, newton_tangents_run_from_the_graph_to_the_next_pass)
 {
     for (const auto& in : inputs) {
         SCOPED_TRACE(where(in));
         picture p = drawn(method::newton, in);
         graph_is(p, f);
-        auto t = of_class(p.r.es, "tangent");
-        ASSERT_EQ(static_cast<int>(t.size()), p.n);
-        for (int k = 0; k < p.n; ++k) {
-            EXPECT_NEAR(p.r.x.value(attr(t[k], "x1")), x_at(p, k), dx(p)) << "tangent " << k;
-            EXPECT_NEAR(p.r.y.value(attr(t[k], "y1")), f(x_at(p, k)), 5 * dy(p)) << "tangent " << k;
-            EXPECT_NEAR(p.r.x.value(attr(t[k], "x2")), x_at(p, k + 1), dx(p)) << "tangent " << k;
-            EXPECT_NEAR(p.r.y.value(attr(t[k], "y2")), 0, dy(p)) << "tangent " << k;
-        }
+        tangents_are(p, p.r, "tangent", 0, p.n);
         auto s = of_class(p.r.es, "start");
         ASSERT_EQ(s.size(), 1u);
         EXPECT_NEAR(p.r.x.value(attr(s[0], "x") + attr(s[0], "width") / 2), p.o.a, dx(p));
         merged_after_shown(p);
         // the inset: the tangents from x_n on, magnified
-        auto ti = of_class(p.r.es, "tangent-inset");
-        ASSERT_EQ(static_cast<int>(ti.size()), p.to ? p.to - p.n : 0);
-        const reading& r = p.inset;
-        for (int k = p.n; k < p.to; ++k) {
-            const element& t = ti[k - p.n];
-            EXPECT_NEAR(r.x.value(attr(t, "x1")), x_at(p, k), dx(r)) << "inset tangent " << k;
-            EXPECT_NEAR(r.y.value(attr(t, "y1")), f(x_at(p, k)), 5 * dy(r)) << "inset tangent " << k;
-            EXPECT_NEAR(r.x.value(attr(t, "x2")), x_at(p, k + 1), dx(r)) << "inset tangent " << k;
-            EXPECT_NEAR(r.y.value(attr(t, "y2")), 0, dy(r)) << "inset tangent " << k;
-        }
+        tangents_are(p, p.inset, "tangent-inset", p.n, p.to ? p.to : p.n);
         inset_over_nothing(p, {"graph", "tangent"});
     }
 }
 
-// Simple iteration: the cobweb from (x0, x0) to the curve at (x0, x1),
-// across to the diagonal at (x1, x1), and so on.
+// Simple iteration's cobweb of passes from..to, read through r: from
+// (x_from, x_from) to the curve at (x_from, x_(from+1)), across to the
+// diagonal at (x_(from+1), x_(from+1)), and so on, inside its frame.
+void cobweb_is(const picture& p, const reading& r, const std::string& cls, int from, int to)
+{
+    auto web = of_class(p.r.es, cls);
+    ASSERT_EQ(web.size(), to > from ? 1u : 0u) << cls;
+    if (web.empty())
+        return;
+    auto pts = points(web[0]);
+    ASSERT_EQ(static_cast<int>(pts.size()), 2 * (to - from) + 1) << cls;
+    for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
+        EXPECT_NEAR(r.x.value(pts[i].first), x_at(p, from + i / 2), dx(r)) << cls << " point " << i;
+        EXPECT_NEAR(r.y.value(pts[i].second), x_at(p, from + (i + 1) / 2), dy(r)) << cls << " point " << i;
+        EXPECT_TRUE(r.box.holds(pts[i].first, pts[i].second)) << cls << " point " << i;
+    }
+}
+
 TEST(method_picture, iteration_cobweb_steps_between_the_curve_and_the_diagonal)
 {
     for (const auto& in : inputs) {
         SCOPED_TRACE(where(in));
         picture p = drawn(method::iteration, in);
         graph_is(p, phi_d);
-        auto web = of_class(p.r.es, "cobweb");
-        ASSERT_EQ(web.size(), 1u);
-        auto pts = points(web[0]);
-        ASSERT_EQ(static_cast<int>(pts.size()), 2 * p.n + 1);
-        for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
-            int k = (i + 1) / 2; // the pass whose value is the point's y
-            double want_x = x_at(p, i / 2);
-            EXPECT_NEAR(p.r.x.value(pts[i].first), want_x, dx(p)) << "point " << i;
-            EXPECT_NEAR(p.r.y.value(pts[i].second), x_at(p, k), dy(p)) << "point " << i;
-            EXPECT_TRUE(p.r.box.holds(pts[i].first, pts[i].second)) << "point " << i;
-        }
+        cobweb_is(p, p.r, "cobweb", 0, p.n);
         merged_after_shown(p);
         // the inset: the cobweb from (x_n, x_n) on, magnified
-        auto wi = of_class(p.r.es, "cobweb-inset");
-        ASSERT_EQ(wi.size(), p.to ? 1u : 0u);
-        if (p.to) {
-            auto ipts = points(wi[0]);
-            ASSERT_EQ(static_cast<int>(ipts.size()), 2 * (p.to - p.n) + 1);
-            for (int i = 0; i < static_cast<int>(ipts.size()); ++i) {
-                EXPECT_NEAR(p.inset.x.value(ipts[i].first), x_at(p, p.n + i / 2), dx(p.inset)) << "inset point " << i;
-                EXPECT_NEAR(p.inset.y.value(ipts[i].second), x_at(p, p.n + (i + 1) / 2), dy(p.inset))
-                    << "inset point " << i;
-                EXPECT_TRUE(p.inset.box.holds(ipts[i].first, ipts[i].second)) << "inset point " << i;
-            }
-        }
+        cobweb_is(p, p.inset, "cobweb-inset", p.n, p.to ? p.to : p.n);
         inset_over_nothing(p, {"graph", "cobweb"});
     }
 }
