@@ -101,8 +101,9 @@ int main(int argc, char** argv)
     replace_between(top + "/README.ru.md", "<!-- convergence table -->", "<!-- end of table -->", table(true));
     std::fputs(t.c_str(), stdout);
 
-    // the error per pass down to an accuracy beyond single precision,
-    // where each method stops as float lets it
+    // the error per pass down to an accuracy that only simple iteration
+    // meets in float (its last difference is 0), where each method stops
+    // as float lets it
     constexpr float beyond = 1e-9f;
     std::vector<curve> english, russian_curves;
     for (const auto& m : methods) {
@@ -116,10 +117,10 @@ int main(int argc, char** argv)
         std::fputs("no rsvg-convert: the pictures are not drawn\n", stderr);
         return 0;
     }
-    bool drawn = draw(docs + "/convergence.png", svg("on [0, 1]; ε = 10⁻⁹ is beyond single precision", english, beyond,
+    bool drawn = draw(docs + "/convergence.png", svg("on [0, 1]; ε = 10⁻⁹: in float only simple iteration meets d ≤ ε", english, beyond,
                                                      language::english))
                  && draw(docs + "/convergence.ru.png",
-                         svg("на отрезке [0, 1]; ε = 10⁻⁹ — за пределом одинарной точности", russian_curves, beyond));
+                         svg("на отрезке [0, 1]; ε = 10⁻⁹ — условие d ≤ ε выполнено лишь в методе простых итераций", russian_curves, beyond));
     // a picture of each method on [0, 1] to the accuracy the README's
     // examples ask for
     constexpr float epsil = 1e-7f;
