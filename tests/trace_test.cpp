@@ -141,8 +141,8 @@ const trace_case traces[] = {
     {"iteration_at_0_is_met", {"итерации", "0", "1", "0"}, method::iteration, "Остановка: на итерации 12 выполнено",
      false, false},
     {"newton_at_0_cycles", {"newton", "0", "1", "0"}, method::newton,
-     "Остановка: приближения чередуются между двумя значениями, 0.881373525 и 0.881373584", true, false},
-    {"newton_negative_accuracy", {"3", "0", "1", "-1"}, method::newton, "Остановка: приближения чередуются", true,
+     "Остановка: приближения зациклились — чередуются значения 0.881373525 и 0.881373584", true, false},
+    {"newton_negative_accuracy", {"3", "0", "1", "-1"}, method::newton, "Остановка: приближения зациклились", true,
      false},
     {"newton_with_commas", {"Ньютон", "0,9", "0,1", "1e-6"}, method::newton, "Остановка: на итерации", false, false},
 };
@@ -320,7 +320,7 @@ TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
     ASSERT_EQ(r.status, 0) << r.err;
     auto ls = lines(r.out);
     ASSERT_EQ(ls.size(), 4u) << r.out;
-    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,ошибка,граница,оценка,x_double,N_double");
+    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,погрешность,граница,оценка,x_double,N_double");
     // the names as the text table has them
     const char* names[] = {"дихотомия", "простые итерации", "Ньютон"};
     for (int i = 0; i < 3; ++i) {
@@ -864,6 +864,9 @@ TEST(formats, the_rootless_stop_is_said_in_every_format)
             ASSERT_NE(at, std::string::npos) << f << ":\n" << out;
             std::string part = cmp ? out.substr(at, out.find('\n', at) - at) : out;
             EXPECT_NE(part.find("нет смены знака"), std::string::npos) << f << (cmp ? " --compare" : "") << ":\n" << out;
+            // done nowhere (the warning's "не выполнено" aside)
+            for (std::size_t at; (at = part.find("не выполнено")) != std::string::npos;)
+                part.erase(at, std::string("не выполнено").size());
             EXPECT_EQ(part.find("выполнено"), std::string::npos) << f << ":\n" << out;
         }
     }

@@ -5,15 +5,11 @@
 #include "roots/roots.h"
 #include "trace/args.h"
 #include "trace/files.h"
+#include "trace/plot.h"
 #include "trace/rows.h"
 #include "trace/svg.h"
 #include "trace/text.h"
 #include "trace/writers.h"
-
-#if __has_include("trace/plot.h")
-#include "trace/plot.h"
-#define ROOTS_TRACE_PLOT 1
-#endif
 
 #include <clocale>
 #include <cmath>
@@ -77,12 +73,8 @@ int main(int argc, char** argv)
                         in.epsil()));
     }
     if (!o.plot.empty()) {
-#ifdef ROOTS_TRACE_PLOT
         origin s = start(o.m, in.lim1(), in.lim2());
         save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
-#else
-        rejected(std::string(no_method_picture));
-#endif
     }
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);

@@ -34,7 +34,7 @@ inline constexpr column_name bound{"граница", "граница", "гран
 inline constexpr column_name guess{"оценка", "оценка", "оценка"};
 inline constexpr column_name name{"метод", "метод", "метод"};
 inline constexpr column_name n{"N", "N", "$N$"};
-inline constexpr column_name error{"ошибка", "ошибка", "$|x - x^*|$"};
+inline constexpr column_name error{"погрешность", "погрешность", "$|x - x^*|$"};
 inline constexpr column_name x_double{"x в double", "x_double", "$x$ в double"};
 inline constexpr column_name n_double{"N в double", "N_double", "$N$ в double"};
 inline constexpr column_name epsil{"epsil", "epsil", "$\\varepsilon$"};
@@ -56,35 +56,34 @@ inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
 // The pictures' subtitles.
 inline constexpr std::string_view three_methods_titled = "три метода";
 inline constexpr std::string_view picture_interval = ", отрезок ";
-inline constexpr std::string_view no_method_picture = "рисунок метода в этой сборке не строится";
 
 // The stop lines under a one-method table.
-inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d <= epsil (d = {d}).";
-inline constexpr std::string_view unmet = "; условие d <= epsil не выполнено.";
+inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d ≤ epsil (d = {d}).";
+inline constexpr std::string_view unmet = "; условие d ≤ epsil не выполнено.";
 inline constexpr std::string_view stop_midpoint = "Остановка: новая середина совпала с концом отрезка, и отрезок больше не сужается";
 inline constexpr std::string_view stop_repeated = "Остановка: новое приближение совпало с предыдущим";
-inline constexpr std::string_view stop_cycle = "Остановка: приближения чередуются между двумя значениями, {a} и {b}";
+inline constexpr std::string_view stop_cycle = "Остановка: приближения зациклились — чередуются значения {a} и {b}";
 inline constexpr std::string_view stop_cap = "Остановка: достигнут предел в {n} итераций";
 inline constexpr std::string_view stop_rootless
     = "Остановка: нет смены знака — метод половинного деления здесь неприменим, и найденное значение не корень.";
-inline constexpr std::string_view bound_line = "Гарантированная граница ошибки: |x - x*| <= {v}.";
-inline constexpr std::string_view guess_line = "Оценка ошибки (не гарантия): |x - x*| ~ {v}.";
+inline constexpr std::string_view bound_line = "Гарантированная граница погрешности: |x − x*| ≤ {v}.";
+inline constexpr std::string_view guess_line = "Оценка погрешности (не гарантия): |x − x*| ≈ {v}.";
 
 // The warning for a dichotomy whose computed end signs agree.
 inline constexpr std::string_view one_sign_line
     = "Вычисленные значения f на обоих концах отрезка одного знака: f(a) = {a}, f(b) = {b}.";
 inline constexpr std::string_view one_sign_why
-    = "Даже если корень на отрезке есть, метод не может удержать его между концами: середины сходятся к концу b.";
+    = "Условие f(a)·f(b) < 0 не выполнено: метод неприменим (середины сходятся к концу b).";
 
 // What the a-priori counts of the table over accuracies bound.
 inline constexpr std::string_view priori_dichotomy
     = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉ — после стольких итераций ширина отрезка d = |b − a|/2ᴺ"
-      " не больше epsil, так что проверка d <= epsil в точной арифметике останавливает метод ровно на этой итерации;"
-      " ошибка тогда не больше d, если на отрезке есть смена знака.";
+      " не больше epsil, так что проверка d ≤ epsil в точной арифметике останавливает метод ровно на этой итерации;"
+      " погрешность тогда не больше d, если на отрезке есть смена знака.";
 inline constexpr std::string_view priori_iteration
-    = "N по оценке для простых итераций: наименьшее N, при котором qᴺ⁻¹·d₁ <= epsil, где q = max |φ′(x)| на отрезке"
+    = "N по оценке для простых итераций: наименьшее N, при котором qᴺ⁻¹·d₁ ≤ epsil, где q = max |φ′(x)| на отрезке"
       " между x0 и x1 (там лежат все приближения) и d₁ = |x1 − x0|; d каждой итерации не больше q·d предыдущей,"
-      " так что в точной арифметике проверка d <= epsil выполнится не позже итерации N (ошибка тогда не больше"
+      " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
       " q/(1 − q)·epsil). Для метода Ньютона такой оценки нет.";
 inline constexpr std::string_view priori_float
     = "Где N больше оценки или остановка не «выполнено», одинарная точность не дала того, что обещает оценка.";
@@ -125,7 +124,7 @@ inline constexpr std::string_view too_few_table = "не хватает аргу�
 inline constexpr std::string_view one_too_many = "лишний аргумент «{a}»";
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
-inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 <= A < 1 и 0 < B <= 1";
+inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
 inline constexpr std::string_view cannot_open = "не удалось открыть {f}: {why}";
 inline constexpr std::string_view cannot_write = "не удалось записать {f}: {why}";
 
@@ -136,9 +135,10 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --help | --version
 
 Находит корень уравнения e^x - e^(-x) - 2 = 0 на отрезке [A, B] с
-погрешностью EPSIL теми же методами, что и roots, в одинарной точности,
-и показывает каждую итерацию: её номер k, для метода половинного деления
-концы отрезка a, b и середину x, для других методов приближение x,
+заданной точностью EPSIL теми же методами, что и roots, в одинарной
+точности, и показывает каждую итерацию: её номер k, для метода
+половинного деления концы отрезка a, b и x, середину прежнего отрезка
+(она стала одним из концов нового), для других методов приближение x,
 значение f(x) и величину d, которую условие остановки сравнивает с EPSIL.
 Строка k = 0 — начало: отрезок или начальное приближение x0. Затем
 выводятся строка результата в том виде, в каком её выводит roots,
@@ -148,18 +148,19 @@ inline constexpr std::string_view help_text = R"(Использование:
        2, iteration или итерации — метод простых итераций;
        3, newton или ньютон — метод Ньютона.
 Числа можно писать с точкой или с запятой: 0.01, 0,01, 1e-2. Отрезок
-принимается, если 0 <= A < 1 и 0 < B <= 1 (A может быть больше B).
+принимается, если 0 ≤ A < 1 и 0 < B ≤ 1 (A может быть больше B).
 
 Параметры:
   -e, --errors     добавить ошибку каждой итерации e = |x - x*|, где
                    x* = ln(1 + sqrt 2), отношения e(k)/e(k-1) и
                    e(k)/e(k-1)^2 и оценку порядка сходимости p(k)
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
-                   причина остановки, отклонение от x*, граница ошибки
-                   и, для сравнения, x и N того же метода в double
+                   причина остановки, погрешность |x - x*|, где
+                   x* = ln(1 + √2), граница ошибки и, для сравнения,
+                   x и N того же метода в double
   -t, --table      таблица по точностям EPSIL (по умолчанию 1e-1 ... 1e-8):
-                   N, x, ошибка и причина остановки каждого метода рядом
-                   с априорной оценкой числа итераций
+                   N, x, погрешность и причина остановки каждого метода
+                   рядом с априорной оценкой числа итераций
       --format=ФОРМАТ  text (как на экране), csv (точка и запятая, для
                    программ), csv-ru (точка с запятой и десятичная
                    запятая, для электронной таблицы), markdown или latex
@@ -176,7 +177,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --errors ньютон 0 1 1e-7
         ошибки и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
-        метод Ньютона при нулевой погрешности: цикл из двух значений
+        метод Ньютона при EPSIL = 0: цикл из двух значений
   roots-trace --compare 0 1 1e-8
         три метода в float и в double
   roots-trace --table 0 1
@@ -190,7 +191,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 
-Коды завершения: 0 — успешное завершение; 1 — отрезок не принят,
+Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок,
 аргумент не является числом или вывод не удалось записать; 2 — неверный
 параметр, неизвестный метод, недостающий или лишний аргумент.
 )";
