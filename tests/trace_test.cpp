@@ -925,3 +925,29 @@ TEST(files, the_system_s_words_are_in_the_user_s_language)
 }
 
 } // namespace
+
+namespace {
+
+// Every text table in the locale's character set, the CSV-like formats in
+// UTF-8 whatever the locale.
+TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
+{
+    if (!have("ru_RU.KOI8-R"))
+        GTEST_SKIP() << "no ru_RU.KOI8-R here (.ci/setup makes it)";
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{"--errors", "1", "0", "1", "0.1"}, "Метод половинного деления на отрезке"},
+        {{"--compare", "0", "1", "0.1"}, "Три метода на отрезке"},
+        {{"--table", "0", "1", "0.1"}, "Точности на отрезке"},
+    };
+    for (const auto& [args, head] : runs) {
+        auto koi = trace(args, {"LC_ALL=ru_RU.KOI8-R"});
+        EXPECT_EQ(convert(koi.out, "UTF-8", "KOI8-R").rfind(head, 0), 0u) << args[0] << ":\n" << koi.out;
+        for (const char* f : {"--format=csv", "--format=markdown", "--format=latex"}) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            EXPECT_EQ(trace(a, {"LC_ALL=ru_RU.KOI8-R"}).out, trace(a).out) << f << " " << args[0];
+        }
+    }
+}
+
+} // namespace

@@ -52,7 +52,10 @@ int main(int argc, char** argv)
 
     if (o.table) {
         table t = accuracies_table(in, o.epsils);
-        say_utf8(written(o.shape, t) + (o.shape == format::text ? "\n" + notes_text(t) : ""));
+        if (o.shape == format::text)
+            say(written(o.shape, t) + "\n" + notes_text(t));
+        else
+            say_utf8(written(o.shape, t));
         flush_output();
         return 0;
     }
