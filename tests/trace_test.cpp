@@ -273,8 +273,8 @@ double_run in_double(method m, const std::string& ta, const std::string& tb, con
     }
 }
 
-const std::vector<std::string> compared[] = {
-    {"0", "1", "1e-8"}, {"0.1", "0.9", "1e-12"}, {"0,3", "0.2", "1e-14"}, {"0.5", "1", "0"}};
+const std::vector<std::string> compared[] = {{"0", "1", "1e-8"}, {"0.1", "0.9", "1e-12"}, {"0,3", "0.2", "1e-14"},
+                                             {"0.5", "1", "0"},   {"0", "1", "0"},       {"0.9", "0.8", "0.3"}};
 
 TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contrast)
 {
@@ -295,6 +295,13 @@ TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contras
             EXPECT_EQ(w[2], num(func(f.x))) << ls[at];
             EXPECT_EQ(w[3], std::to_string(f.n)) << ls[at];
             EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
+            // the proved bound holds; Newton's estimate is the only one
+            if (w[6] != "—") {
+                EXPECT_GE(std::strtold(w[6].c_str(), nullptr),
+                          std::fabs(static_cast<long double>(f.x) - root_ld))
+                    << ls[at];
+            }
+            EXPECT_EQ(w[7] != "—", i.m == method::newton) << ls[at];
             double_run d = in_double(i.m, in[0], in[1], in[2]);
             EXPECT_EQ(w[8], num(d.x, 17)) << in[0] << " " << in[1] << " " << in[2] << ": " << ls[at];
             EXPECT_EQ(w[9], std::to_string(d.n)) << ls[at];
