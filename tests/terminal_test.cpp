@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -49,13 +50,15 @@ protected:
         EXPECT_TRUE(same(settings(t), t.before));
     }
 
-    // After the key that ended a pause seen at `at`: the menu comes back,
-    // 4 ends the program, a key ends its last pause, and it exits with
-    // status 0, the terminal as it found it.
-    void leaves_from_the_menu(std::size_t at)
+    // After the key that ended a pause seen at `at`: the menu comes back
+    // (and waits, for idle_ms with nothing typed), 4 ends the program, a
+    // key ends its last pause, and it exits with status 0, the terminal as
+    // it found it.
+    void leaves_from_the_menu(std::size_t at, int idle_ms = 0)
     {
         at = expect(t, crlf(menu_items + ask_choice), at);
         ASSERT_NE(at, std::string::npos) << t.seen;
+        settle(t, idle_ms);
         type(t, "4\n");
         ASSERT_NE(expect(t, prompt, at), std::string::npos);
         type(t, "k");
@@ -98,7 +101,13 @@ TEST_P(key_press, of_several_bytes_counts_once)
                             "ж",              // one letter, two bytes in UTF-8
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
-                            "\033\033"}) {    // Alt-Esc
+                            "\033\033",       // Alt-Esc
+                            // Shift+Alt+С in the kitty keyboard protocol,
+                            // with its alternate keys; then with its
+                            // release reported, and a release alone first
+                            "\033[1089:1057:99;4u",
+                            "\033[1089:1057:99;4u\033[1089:1057:99;4:3u",
+                            "\033[99;1:3uk"}) {
         at = to_pause(at);
         ASSERT_NE(at, std::string::npos);
         type(t, key);
@@ -740,14 +749,17 @@ TEST_P(bracketed, paste_is_read_without_its_markers)
     ends(false, 0);
 }
 
+const char* const paste_names[] = {"whole_session", "answers", "key", "end_marker_cut"};
+
 INSTANTIATE_TEST_SUITE_P(
     pastes, bracketed,
     ::testing::Values(std::vector<std::string>{"\033[200~1\n0\n1\n0.01\nk4\n\033[201~"},
                       std::vector<std::string>{"\033[200~1\n0\n1\n0.01\n\033[201~", "k", "\033[200~4\n\033[201~"},
-                      std::vector<std::string>{"1\n0\n1\n0.01\n", "\033[200~k\033[201~", "4\n"}),
-    [](const auto& info) {
-        return std::string(info.index == 0 ? "whole_session" : info.index == 1 ? "answers" : "key");
-    });
+                      std::vector<std::string>{"1\n0\n1\n0.01\n", "\033[200~k\033[201~", "4\n"},
+                      // the end marker cut between two reads, the second
+                      // after the key reader's wait
+                      std::vector<std::string>{"\033[200~1\n0\n1\n0.01\n\033[20", "1~", "k4\n"}),
+    [](const auto& info) { return std::string(paste_names[info.index]); });
 
 // What was typed ahead for the program and not read when it ends does not
 // go to the shell after it as commands.
@@ -795,22 +807,73 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
 
 // A terminal that another program left without line editing hands over
 // what is typed as it comes, with no lines to wait for: the key after an
-// answer is the next one pressed.
-TEST_F(on_terminal, takes_the_next_key_on_a_terminal_left_without_line_editing)
+// answer is the next one pressed. Left with VMIN 0 (stty -icanon min 0),
+// a read there gives nothing until a key is typed, which is no end of the
+// input.
+struct raw_case {
+    const char* name;
+    cc_t min, time;
+};
+
+class without_line_editing : public on_terminal, public ::testing::WithParamInterface<raw_case> {};
+
+TEST_P(without_line_editing, takes_the_next_key)
 {
     t = start();
     termios raw = t.before;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = GetParam().min;
+    raw.c_cc[VTIME] = GetParam().time;
     tcsetattr(t.slave, TCSANOW, &raw);
     t.before = raw;
     std::size_t at = expect(t, crlf(ask_choice));
     ASSERT_NE(at, std::string::npos);
+    settle(t, 200);
     type(t, "1\n5\n5 ");
     at = expect(t, prompt, at);
     ASSERT_NE(at, std::string::npos) << t.seen;
-    settle(t, 100);
+    settle(t, 500);
     type(t, "k");
-    leaves_from_the_menu(at);
+    leaves_from_the_menu(at, 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(settings, without_line_editing,
+                         ::testing::Values(raw_case{"min_1", 1, 0}, raw_case{"min_0", 0, 0},
+                                           raw_case{"min_0_time_2", 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pasted line far longer than the terminal's 4 KiB (an answer with
+// thousands of blanks after it) is no end of the input, pasted at the menu
+// or at the pause: the results are those of a pipe.
+class long_line : public on_terminal, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(long_line, in_a_paste_gives_the_results_of_a_pipe)
+{
+    const std::string blanks(8000, ' ');
+    const std::string piped = results(run_piped("2\n0\n1\n0.001" + blanks + "\n3\n0\n1\n1e-5\n4\n").out);
+    ASSERT_EQ(std::count(piped.begin(), piped.end(), '\n'), 2) << piped;
+    t = start();
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    std::string key;
+    if (GetParam()) {
+        at = to_pause(at);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_TRUE(holds(t));
+        key = "k";
+    }
+    type(t, key + "2\n0\n1\n0.001" + blanks + "\nk3\n0\n1\n1e-5\nk4\n");
+    at = expect(t, crlf(goodbye) + prompt, at, 10000);
+    ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+    EXPECT_EQ(results(t.seen), piped);
+    EXPECT_EQ(t.seen.find(crlf(not_number)), std::string::npos);
+    settle(t, 300);
+    EXPECT_EQ(waitpid(t.pid, nullptr, WNOHANG), 0) << "the farewell pause waits for its key";
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(pasted, long_line, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "at_the_pause" : "at_the_menu"); });
 
 } // namespace
