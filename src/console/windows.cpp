@@ -9,6 +9,7 @@
 // status 1.
 
 #include "console/console.h"
+#include "console/input.h"
 #include "console/outbuf.h"
 
 #include <cstdlib>
@@ -104,6 +105,17 @@ void send_out(const char* s, std::size_t n)
 void open_console()
 {
     send_cout_to<send_out>();
+}
+
+void show_error(const char* text)
+{
+    std::wstring w;
+    for (wchar_t c : wide(text)) {
+        if (c == L'\n')
+            w += L'\r';
+        w += c;
+    }
+    say(GetStdHandle(STD_ERROR_HANDLE), w);
 }
 
 void show(const char* text, char (&buf)[bufsize])
