@@ -103,7 +103,9 @@ std::size_t fill()
             ready(-1);
             continue;
         }
-        // nothing again once the terminal said there was: it hung up
+        // nothing again once the terminal said there was: it hung up (on
+        // Linux tcgetattr fails on such a terminal already, so that the
+        // second read is there for other systems)
         if (k == 0 && !waited && nothing_yet()) {
             ready(-1);
             waited = true;

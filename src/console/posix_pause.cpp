@@ -227,8 +227,12 @@ public:
         for (int s : stopping)
             sigaddset(&pause_signals, s);
         sigaddset(&pause_signals, SIGCONT);
-        // sigprocmask fails only on a wrong `how`; a signal that came
-        // before this line acts as it always does
+        // Blocked from here to the wait, and again after it, so that no
+        // signal comes between two steps of taking the terminal or giving
+        // it back: one left out of the mask (SIGCONT, say) would open such a
+        // window, too narrow for a test to hit at will. sigprocmask fails
+        // only on a wrong `how`; a signal that came before this line acts as
+        // it always does.
         sigprocmask(SIG_BLOCK, &pause_signals, &open_mask);
         waiting = saved;
         waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -358,9 +362,9 @@ void wait_key()
             }
             // a paste's markers and a key's release are no key: the key
             // comes after them
-            if (nobody <= 0 || whole != n)
+            if (nobody <= 0)
                 break;
-            drop_held(at, n);
+            drop_held(at, whole);
             n = 0;
         }
         // The terminal's end-of-file key (Ctrl-D) is the end of the input
