@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -54,16 +53,12 @@ void compact()
     from = 0;
 }
 
-// Waits until standard input has something to read, or ms milliseconds
-// have passed (-1: as long as it takes).
-bool ready(int ms)
+// Waits until standard input has something to read, or its end, or an
+// error that the read after it will meet.
+void wait_input()
 {
-    for (;;) {
-        pollfd p = {STDIN_FILENO, POLLIN, 0};
-        int r = poll(&p, 1, ms);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r > 0;
+    pollfd p = {STDIN_FILENO, POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
@@ -100,14 +95,14 @@ std::size_t fill()
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            ready(-1);
+            wait_input();
             continue;
         }
         // nothing again once the terminal said there was: it hung up (on
         // Linux tcgetattr fails on such a terminal already, so that the
         // second read is there for other systems)
         if (k == 0 && !waited && nothing_yet()) {
-            ready(-1);
+            wait_input();
             waited = true;
             continue;
         }
