@@ -42,7 +42,7 @@ std::string table(bool russian_header)
     t << "| epsil |";
     for (const auto& m : methods) {
         if (russian_header)
-            t << ' ' << info(m.m).shown << ": x | ошибка | N |";
+            t << ' ' << info(m.m).shown << ": x | погрешность | N |";
         else
             t << ' ' << m.title << ": x | error | N |";
     }
