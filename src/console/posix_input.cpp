@@ -12,6 +12,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+// Reads up to n bytes (n at most 4096) of standard input behind what is
+// held; what read gives. Through a buffer of a size the compiler sees and,
+// out of line, with a count it cannot bound, so that the C library checks
+// the count against the buffer (_FORTIFY_SOURCE).
+[[gnu::noinline]] ssize_t read_behind(std::size_t n);
+
 namespace {
 
 // What has been read and not yet taken: bytes from `from` on. A terminal
@@ -83,13 +89,9 @@ std::size_t fill()
     std::size_t n = std::min(room, most_held - held_bytes.size());
     bool waited = false;  // for a terminal left with VMIN 0
     for (;;) {
-        // read into a buffer of a size the compiler sees, so that the read
-        // is checked against it (_FORTIFY_SOURCE), then kept behind the rest
-        char chunk[room];
-        ssize_t k = read(STDIN_FILENO, chunk, n);
+        ssize_t k = read_behind(n);
         if (k > 0) {
-            held_bytes.append(chunk, static_cast<std::size_t>(k));
-            open_line = chunk[k - 1] != '\n';
+            open_line = held_bytes.back() != '\n';
             return static_cast<std::size_t>(k);
         }
         if (k < 0 && errno == EINTR)
@@ -207,6 +209,15 @@ void start()
 }
 
 } // namespace
+
+ssize_t read_behind(std::size_t n)
+{
+    char chunk[room];
+    ssize_t k = read(STDIN_FILENO, chunk, n);
+    if (k > 0)
+        held_bytes.append(chunk, static_cast<std::size_t>(k));
+    return k;
+}
 
 int look()
 {
