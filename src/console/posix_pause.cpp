@@ -352,9 +352,10 @@ void wait_key()
             n = static_cast<std::size_t>(key_length(peek, utf8_texts()));
             std::size_t whole = 0;
             int nobody = no_key(at, whole);
-            // a paste's marker cut by the key's wait (the rest of it comes
-            // later over a slow link): the key is what follows it. An Esc,
-            // or an Esc and [, alone is a key (Esc, Alt-[).
+            // an escape sequence cut by the key's wait past its Esc [ (a
+            // paste's marker whose rest comes later over a slow link, say)
+            // is waited for to its end; Esc alone, and Esc [, are keys
+            // (Esc, Alt-[)
             if (nobody < 0 && n >= 3 && at + n == held()) {
                 if (peek(static_cast<int>(n), -1) < 0)
                     break;
