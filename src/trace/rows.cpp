@@ -17,7 +17,6 @@ namespace {
 // x* as the tables' heads give it
 constexpr std::string_view root_digits = "0.88137358701954302523";
 
-
 std::string interval_of(const input& in, int epsil_digits = 9)
 {
     return interval_text(num(in.lim1()), num(in.lim2())) + std::string(epsil_is) + num(in.epsil(), epsil_digits);

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <utility>
 
-// How a run ended, in a table's column. A dichotomy whose computed end
-// signs agree has a word of its own, whatever its loop's stop.
+// How a run ended, in a table's column, in the order of roots::stop. A
+// dichotomy whose computed end signs agree has a word of its own, whatever
+// its loop's stop.
 inline constexpr std::string_view stop_words[] = {"выполнено", "повтор", "цикл", "предел"};
 inline constexpr std::string_view no_sign_change = "нет смены знака";
 
