@@ -72,8 +72,8 @@ int main(int argc, char** argv)
         std::vector<curve> curves;
         for (const auto& r : runs)
             curves.push_back({std::string(info(r.m).russian), errors(r)});
-        save(o.svg, svg(subtitle(o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian), in), curves,
-                        in.epsil()));
+        std::string what = o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian);
+        save(o.svg, svg(subtitle(what, in), curves, in.epsil()));
     }
     if (!o.plot.empty()) {
         origin s = start(o.m, in.lim1(), in.lim2());

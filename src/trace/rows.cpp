@@ -194,7 +194,8 @@ table passes_table(const input& in, const run_of& run, bool errors)
 table compare_table(const input& in, const std::vector<run_of>& runs)
 {
     table t;
-    t.head.push_back(std::string(three_methods) + interval_of(in) + "; " + std::string(root_is) + std::string(root_digits));
+    t.head.push_back(std::string(three_methods) + interval_of(in) + "; " + std::string(root_is)
+                     + std::string(root_digits));
     for (const auto& c : {heads::name, heads::x, heads::fx, heads::n, heads::how, heads::error, heads::bound,
                           heads::guess, heads::x_double, heads::n_double})
         t.columns.push_back({c});
