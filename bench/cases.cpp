@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace roots;
+
 namespace {
 
 const std::int64_t key_m2 = key(-2.0f);

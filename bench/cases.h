@@ -13,7 +13,7 @@ using u64 = std::uint64_t;
 
 // One set of cases: the inputs by index.
 struct input_set {
-    method m;
+    roots::method m;
     const char* name;
     u64 size;
     // the inputs of case i: an interval, or a start in lim1 (lim2 unused)
@@ -29,7 +29,7 @@ inline constexpr u64 seed = 20240611;
 std::vector<input_set> sets();
 
 // Where the passes of set s begin for the inputs lim1, lim2.
-origin origin_of(const input_set& s, float lim1, float lim2);
+roots::origin origin_of(const input_set& s, float lim1, float lim2);
 
 // The accuracies, as a user types them, and read as the program reads them.
 inline constexpr const char* epsil_texts[] = {"0",    "-1",   "1e-8", "1e-7", "1e-6", "1e-5",

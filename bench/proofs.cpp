@@ -1,12 +1,12 @@
 #include "proofs.h"
 
 #include "floats.h"
-#include "root.h"
+#include "roots/root.h"
 
 #include <cmath>
 
-const ld root = std::log(1 + std::sqrt(2.0L));
-const float root_f = static_cast<float>(root);
+using namespace roots;
+using ld = long double;
 
 bool root_rounded()
 {

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+// Whether roots::root_f is the correct rounding of the root: the long
+// double lies far enough from every midpoint between floats.
+bool root_rounded();
+
 // The proofs, as the record states them.
 extern const char* const proofs;
 
@@ -24,7 +28,7 @@ struct dichotomy_worst {
     std::size_t j;
     std::int64_t ulps;
     float lim1, lim2;
-    reached r;
+    roots::reached r;
     std::int64_t r_ulps; // the distance of r.x, which must be ulps
 };
 

@@ -3,11 +3,14 @@
 #include "floats.h"
 #include "markers.h"
 #include "proofs.h"
+#include "roots/names.h"
 
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+using namespace roots;
 
 namespace {
 

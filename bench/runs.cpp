@@ -3,6 +3,7 @@
 #include "floats.h"
 #include "proofs.h"
 #include "roots/bounds.h"
+#include "roots/names.h"
 #include "roots/roots.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <mutex>
 #include <sstream>
 #include <unistd.h>
+
+using namespace roots;
 
 // How the results are found. Simple iteration and Newton's method are maps
 // of one float: a run from x0 makes x1 = next(x0), and from there on each
@@ -36,7 +39,7 @@
 
 namespace {
 
-using namespace passes_detail;
+using namespace roots::detail;
 
 using rows = std::array<reached, n_epsil>;
 
@@ -78,7 +81,7 @@ void derive(const trace& t, rows& at)
         while (k < t.last.n && e < t.d[static_cast<std::size_t>(k - 1)])
             ++k;
         float d = t.d[static_cast<std::size_t>(k - 1)];
-        at[j] = !(e < d) ? reached{t.x[static_cast<std::size_t>(k - 1)], d, k, stop::met} : t.last;
+        at[j] = meets(e, d) ? reached{t.x[static_cast<std::size_t>(k - 1)], d, k, stop::met} : t.last;
     }
 }
 
@@ -95,7 +98,7 @@ struct signed_halving {
     float a, b, sa;
     const func_signs* signs;
 
-    step operator()()
+    step<float> operator()()
     {
         float c = static_cast<float>((static_cast<double>(a) + b) / 2);
         again seen = c == a || c == b ? again::last : again::no;
@@ -182,7 +185,7 @@ public:
             current_ = &dichotomy_tail(h.a, h.b, h.sa);
         } else {
             float x0 = origin_of(s_, lim1, lim2).a;
-            auto [p, seen] = s_.m == method::iteration ? following<phi>{x0}() : following<newton_step>{x0}();
+            auto [p, seen] = s_.m == method::iteration ? following<float, ::phi>{x0}() : following<float, ::newton_step>{x0}();
             k.x1 = std::bit_cast<std::uint32_t>(p.x);
             k.d1 = std::bit_cast<std::uint32_t>(p.d);
             k.repeated = seen == again::last;
@@ -199,7 +202,7 @@ public:
         float x1 = std::bit_cast<float>(k.x1), d1 = std::bit_cast<float>(k.d1);
         for (std::size_t j = 0; j < n_epsil; ++j) {
             const reached& r = current_->at[j];
-            if (!(epsils[j] < d1))
+            if (meets(epsils[j], d1))
                 at[j] = {x1, d1, 1, stop::met};
             else if (k.repeated)
                 at[j] = {x1, d1, 1, stop::repeated};
@@ -236,7 +239,7 @@ private:
             && t.sa == sa)
             return t;
         trace tr;
-        tr.last = loop(signed_halving{a, b, sa, &signs_}, -1.0f, tr);
+        tr.last = loop<float>(signed_halving{a, b, sa, &signs_}, -1.0f, tr);
         t = {true, 0, a, b, sa, tr.x[0], tr.d[0], {}};
         derive(tr, t.at);
         return t;
@@ -306,7 +309,7 @@ void account(const input_set& s, u64 first, u64 step, u64 count, const input_key
         };
         if (r.how == stop::cap || r.n >= max_passes)
             bad("reached the pass cap");
-        if ((r.how == stop::met) != !(epsil < r.d))
+        if ((r.how == stop::met) != meets(epsil, r.d))
             bad("stopped otherwise than its test says");
         if (dich) {
             f.reversed += k.reversed ? count : 0;

@@ -5,7 +5,7 @@
 // cross-check of the shortcut against the passes run directly.
 
 #include "cases.h"
-#include "root.h"
+#include "roots/root.h"
 #include "signs.h"
 
 #include <array>
@@ -15,13 +15,15 @@
 
 inline constexpr int kept = 4; // inputs kept of each way to stop, for the checks through the routines
 
+using ld = long double;
+
 // What the runs of one set at one accuracy came to.
 struct figures {
     u64 runs = 0;
     u64 rootless = 0;   // dichotomy: the interval does not hold the root
     u64 misleading = 0; // dichotomy: the signs of func at its ends say otherwise
     u64 reversed = 0;   // dichotomy: lim1 > lim2
-    std::array<u64, max_passes + 1> passes{};
+    std::array<u64, roots::max_passes + 1> passes{};
     std::array<u64, 4> stops{};
     std::array<std::vector<u64>, 4> cases; // the first inputs of each way to stop
     std::vector<u64> misled;               // the first misleading intervals

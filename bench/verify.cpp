@@ -27,7 +27,6 @@
 #include "floats.h"
 #include "proofs.h"
 #include "record.h"
-#include "root.h"
 #include "runs.h"
 
 #include <charconv>
@@ -39,6 +38,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+using namespace roots;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "roots/bounds.h"
 
+#include "roots/root.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,7 @@ namespace {
 
 using ld = long double;
 
-const ld r = std::log(1 + std::sqrt(2.0L)); // the root
+const ld r = root;
 const ld ln2 = std::log(2.0L);
 
 constexpr ld u24 = 1.0L / (1 << 24);
