@@ -68,7 +68,7 @@ std::vector<input_set> sets()
         {method::newton, "every float start in [-2, func(1)]", starts, every_start, true, false},
         {method::newton, "start func(lim1), every float lim1 in [0, 1)", unit, every_lim1, false, false},
         {method::dichotomy, "every float lim1 in [0, 1), lim2 = 1", unit, every_lim1, false, false},
-        {method::dichotomy, "lim1 = 0, every float lim2 in (0, 1]", unit, every_lim2, false, false},
+        {method::dichotomy, "lim1 = 0, every float lim2 in (0, 1]", unit, every_lim2, false, false, true},
         {method::dichotomy, "sampled intervals", pairs, sample_pair, false, true},
         {method::iteration, "sampled intervals", pairs, sample_pair, false, true},
         {method::newton, "sampled intervals", pairs, sample_pair, false, true},

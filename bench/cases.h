@@ -20,6 +20,9 @@ struct input_set {
     void (*at)(u64 i, float& lim1, float& lim2);
     bool start;  // lim1 is the start value itself (no routine can be called)
     bool sample; // drawn at random, not every float
+    // dichotomy from lim1 = 0 to lim2 = the input's float above 0: below
+    // the root its runs are copies of one another scaled by powers of 2
+    bool scaled = false;
 };
 
 // The sampled intervals: how many, and the seed they are drawn from.

@@ -21,6 +21,18 @@ std::string hex(u64 v)
     return s;
 }
 
+// A count with its digits in groups of three, sep between them.
+std::string grouped(u64 v, const std::string& sep)
+{
+    std::string d = std::to_string(v), t;
+    for (std::size_t k = 0; k < d.size(); ++k) {
+        if (k && (d.size() - k) % 3 == 0)
+            t += sep;
+        t += d[k];
+    }
+    return t;
+}
+
 std::string ulps_text(std::int64_t ulps)
 {
     if (ulps < 0)
@@ -242,19 +254,22 @@ void write_brief(const outcome& res, const std::string& top)
                                             "exactly when the test was not met. ")
                               : std::to_string(res.violations) + " violations. ")
                      + "Made by `build/default/bench/verify --full` over " + std::to_string(res.runs) + " runs.\n";
+    // the Russian with its no-break spaces: before a dash, after a word of
+    // one letter, between a number and its unit, inside a long number
+    const std::string nb = "\u00a0";
     std::string ru = "| epsil | дихотомия: N наибольшее / медиана | ulp | простые итерации: N наибольшее / медиана | ulp | "
                      "Ньютон: N наибольшее / медиана | ulp | прогонов, где условие не выполнено |\n"
-                     + rule + brief
-                     + "\nN — число итераций, наибольшее и медиана; ulp — наибольшее расстояние от правильно "
-                       "округлённого корня в единицах последнего разряда (для дихотомии — наибольшее по всем "
-                       "отрезкам, где вычисленные знаки функции на концах различны: оно доказано, и отрезок, "
-                       "на котором оно достигается, найден). "
-                     + (clean ? std::string("Ни один прогон не дошёл до предела в 1000 итераций, а "
-                                            "сообщение о недостижимой погрешности выводилось ровно тогда, "
-                                            "когда условие остановки не выполнено. ")
-                              : std::to_string(res.violations) + " нарушений. ")
-                     + "Получено командой `build/default/bench/verify --full` по " + std::to_string(res.runs)
-                     + " прогонам.\n";
+                     + rule + brief + "\nN" + nb + "— число итераций, наибольшее и" + nb + "медиана; ulp" + nb
+                     + "— наибольшее расстояние от правильно округлённого корня в" + nb
+                     + "единицах последнего разряда (для дихотомии" + nb
+                     + "— наибольшее по всем отрезкам, где вычисленные знаки функции на концах различны: оно "
+                       "доказано, и" + nb + "отрезок, на котором оно достигается, найден). "
+                     + (clean ? "Ни один прогон не дошёл до предела в" + nb + "1000" + nb + "итераций, а" + nb
+                                    + "сообщение о" + nb + "недостижимой погрешности выводилось ровно тогда, "
+                                      "когда условие остановки не выполнено. "
+                              : grouped(res.violations, nb) + " нарушений. ")
+                     + "Получено командой `build/default/bench/verify --full` по" + nb + grouped(res.runs, nb)
+                     + nb + "прогонам.\n";
     replace_between(top + "/README.md", "<!-- verification table -->", "<!-- end of verification table -->", en);
     replace_between(top + "/README.ru.md", "<!-- verification table -->", "<!-- end of verification table -->", ru);
 }

@@ -45,10 +45,17 @@ using rows = std::array<reached, n_epsil>;
 
 constexpr u64 direct_every = 4096;
 
+// Keeps the smallest of first, first + step, ... among the kept inputs.
 void keep(std::vector<u64>& c, u64 first, u64 step, u64 count)
 {
-    for (u64 t = 0; t < count && c.size() < kept; ++t)
-        c.push_back(first + t * step);
+    for (u64 t = 0; t < count; ++t) {
+        u64 i = first + t * step;
+        if (c.size() == kept && i >= c.back())
+            return;
+        c.insert(std::upper_bound(c.begin(), c.end(), i), i);
+        if (c.size() > kept)
+            c.pop_back();
+    }
 }
 
 void merge(std::vector<u64>& c, const std::vector<u64>& o)
@@ -96,13 +103,13 @@ bool same(const reached& a, const reached& b)
 // or overflows in double).
 struct signed_halving {
     float a, b, sa;
-    const func_signs* signs;
+    const func_signs* signs; // none: func < 0 at every midpoint
 
     step<float> operator()()
     {
         float c = static_cast<float>((static_cast<double>(a) + b) / 2);
         again seen = c == a || c == b ? again::last : again::no;
-        float sc = signs->at(c);
+        float sc = signs ? signs->at(c) : -1.0f;
         if (static_cast<double>(sa) * sc < 0) {
             b = c;
         } else {
@@ -418,7 +425,8 @@ u64 through_routines(const input_set& s, u64 stride, const by_epsil& got, const 
 
 struct task {
     std::size_t set;
-    u64 from, to; // indices, every step-th from from
+    u64 from, to; // indices, every step-th from from; or for a scaled task the significands
+    bool scaled = false;
 };
 
 // What one thread finds.
@@ -428,6 +436,55 @@ struct found {
     figures through;
     u64 direct = 0;
 };
+
+// The floats from 2^-125 up: their halves are not subnormal.
+constexpr std::int64_t scaled_from = std::int64_t{2} << 23;
+
+// Runs the inputs of a scaled task: for each significand, the run from 0
+// to the float with it in [1, 2), as if func were below 0 at every
+// midpoint, and from it the runs to every float with that significand
+// whose whole interval func is below 0 on: the same passes times the
+// float's power of 2 (every midpoint, a half or more of lim2, and every
+// difference, a multiple of the ulp of 2^-126 or more, is exact when
+// scaled, and so is each accuracy divided by it).
+u64 sweep_scaled(const input_set& s, std::size_t set, const task& w, const func_signs& signs, found& mine)
+{
+    by_epsil& fs = mine.got[set];
+    u64& digest = mine.digests[set];
+    const u64 salt = mix(set + 1);
+    judge jd(s.m);
+    input_key k;
+    k.covered = k.holds = k.reversed = false;
+    u64 done = 0;
+    for (u64 m = w.from; m < w.to; ++m) {
+        trace tr;
+        float b = std::bit_cast<float>(static_cast<std::uint32_t>((127u << 23) | m));
+        tr.last = loop<float>(signed_halving{0, b, -1, nullptr}, -1.0f, tr);
+        for (std::int64_t key = scaled_from | static_cast<std::int64_t>(m); key < signs.first_up; key += 1 << 23) {
+            float lim2 = from_key(key);
+            float scale = lim2 / b;
+            rows at;
+            int n = 1;
+            for (std::size_t j : coarse_first) {
+                float e = epsils[j] / scale;
+                while (n < tr.last.n && e < tr.d[static_cast<std::size_t>(n - 1)])
+                    ++n;
+                float d = tr.d[static_cast<std::size_t>(n - 1)];
+                at[j] = meets(e, d) ? reached{tr.x[static_cast<std::size_t>(n - 1)] * scale, d * scale, n, stop::met}
+                                    : reached{tr.last.x * scale, tr.last.d * scale, tr.last.n, tr.last.how};
+            }
+            auto i = static_cast<u64>(key - 1);
+            account(s, i, 1, 1, k, at, jd, fs);
+            digest += mix(hash_of(at) ^ mix(salt + i));
+            if (i % direct_every == 0) {
+                compare(s, 0, lim2, at, mine.through);
+                ++mine.direct;
+            }
+            ++done;
+        }
+    }
+    return done;
+}
 
 // Runs the inputs of one task.
 void sweep(const input_set& s, std::size_t set, const task& w, u64 step, const func_signs& signs, found& mine)
@@ -569,8 +626,22 @@ outcome verify(const options& o)
         u64 n = all[s].sample ? size / o.stride : size;
         u64 step = all[s].sample ? 1 : o.stride;
         u64 chunk = step * 65536;
-        for (u64 from = 0; from < n; from += chunk)
-            tasks.push_back({s, from, std::min(n, from + chunk)});
+        // a scaled set in full: the floats whose runs are scaled copies by
+        // their significands, the others by their indices
+        u64 skip_from = n, skip_to = n;
+        if (all[s].scaled && o.stride == 1 && res.signs.whole && res.signs.first_up > scaled_from) {
+            skip_from = static_cast<u64>(scaled_from - 1);
+            skip_to = static_cast<u64>(res.signs.first_up - 1);
+            for (u64 m = 0; m < (u64{1} << 23); m += 1 << 14)
+                tasks.push_back({s, m, m + (1 << 14), true});
+        }
+        for (u64 from = 0; from < n; from += chunk) {
+            u64 to = std::min(n, from + chunk);
+            if (from < skip_from)
+                tasks.push_back({s, from, std::min(to, skip_from)});
+            if (to > skip_to)
+                tasks.push_back({s, std::max(from, skip_to), to});
+        }
         total += (n + step - 1) / step;
         full += size;
         if (step > 1 && (n - 1) % step)
@@ -588,8 +659,12 @@ outcome verify(const options& o)
             const task& w = tasks[k];
             const input_set& s = all[w.set];
             u64 step = s.sample ? 1 : o.stride;
-            sweep(s, w.set, w, step, res.signs, mine);
-            done += (w.to - w.from + step - 1) / step;
+            if (w.scaled) {
+                done += sweep_scaled(s, w.set, w, res.signs, mine);
+            } else {
+                sweep(s, w.set, w, step, res.signs, mine);
+                done += (w.to - w.from + step - 1) / step;
+            }
         }
         std::lock_guard<std::mutex> g(lock);
         for (std::size_t s = 0; s < all.size(); ++s) {
