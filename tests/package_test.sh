@@ -12,7 +12,8 @@ src=$1 work=$2 version=$3
 shift 3
 programs=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-contact="roots developers <roots@example.org>"
+# a packager's own, not the default
+contact="A Packager <packager@example.net>"
 
 failures=0
 fail() {
