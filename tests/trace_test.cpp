@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -340,11 +342,29 @@ TEST(output, that_cannot_be_written_ends_with_status_1)
     }
 }
 
+// A folder of the test's own, whoever else runs the tests on the machine,
+// removed at the end.
+struct scratch {
+    std::string dir = testing::TempDir() + "trace_test.XXXXXX";
+    scratch()
+    {
+        if (!mkdtemp(dir.data()))
+            dir.clear();
+    }
+    ~scratch()
+    {
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+};
+
 // The picture: a line per method with a point per pass, Russian titles,
 // and it renders.
 TEST(picture, has_a_point_per_pass_and_renders)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    const std::string& dir = folder.dir;
     std::string file = dir + "/trace_test.svg";
     auto r = trace({"--compare", "--svg=" + file, "0", "1", "1e-7"});
     ASSERT_EQ(r.status, 0) << r.err;
