@@ -11,6 +11,8 @@
 
 #include "markers.h"
 #include "roots/roots.h"
+#include "roots/names.h"
+#include "roots/root.h"
 #include "trace/texts.h"
 
 #include <cmath>
@@ -21,9 +23,10 @@
 #include <sstream>
 #include <string>
 
+using namespace roots;
+
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 std::string num(double v, int digits)
 {
@@ -39,7 +42,7 @@ std::string table(bool russian_header)
     t << "| epsil |";
     for (const auto& m : methods) {
         if (russian_header)
-            t << ' ' << russian_of(m.m).shown << ": x | ошибка | N |";
+            t << ' ' << info(m.m).shown << ": x | ошибка | N |";
         else
             t << ' ' << m.title << ": x | error | N |";
     }
@@ -109,7 +112,7 @@ int main(int argc, char** argv)
         for (const auto& m : methods) {
             d << "# " << m.title << '\n';
             for (auto [n, x] : passes(m.m))
-                d << n << ' ' << std::max(std::fabs(x - root), 1e-12) << '\n';
+                d << n << ' ' << std::max(static_cast<double>(std::fabs(x - root)), 1e-12) << '\n';
             d << "\n\n";
         }
     }

@@ -4,10 +4,13 @@
 // with a watcher that looks at each.
 
 #include "roots/roots.h"
+#include "roots/names.h"
 
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+
+using namespace roots;
 
 namespace {
 
@@ -42,7 +45,7 @@ void counters(benchmark::State& state)
 {
     state.counters["passes"] = solve(method_at(state), 0, 1, epsil_of(state)).n;
     state.counters["epsil"] = epsil_of(state);
-    state.SetLabel(info(method_at(state)).name);
+    state.SetLabel(std::string(info(method_at(state)).name));
 }
 
 void bm_solve(benchmark::State& state)

@@ -27,7 +27,9 @@
 //                threads, in the record's timing table
 
 #include "markers.h"
+#include "roots/bounds.h"
 #include "roots/roots.h"
+#include "roots/names.h"
 #include "sources.h"
 
 #include <algorithm>
@@ -49,6 +51,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace roots;
 
 namespace {
 
@@ -74,12 +78,6 @@ std::string bits(float x)
     char s[16];
     std::snprintf(s, sizeof s, "0x%08x", std::bit_cast<std::uint32_t>(x));
     return s;
-}
-
-ld ulp(float x)
-{
-    float a = std::fabs(x);
-    return static_cast<ld>(std::nextafter(a, INFINITY)) - a;
 }
 
 std::string fixed(double v, int digits)
@@ -131,105 +129,6 @@ to float, so the difference itself is at most d (1 + 2^-23).
   largest size is at an end or at 0), and |x_n - r| <= M(e') + sigma + ulp/2. No bound follows
   for e' >= 1 ("none").
 )";
-
-constexpr ld u24 = 1.0L / (1 << 24);
-constexpr ld margin = 1 + 1e-6L;
-
-ld widen(float d)
-{
-    return static_cast<ld>(d) * (1 + 2 * u24);
-}
-
-const ld q0 = 1 / (2 * std::exp(-2.0L) + 1) * margin;
-const ld q1 = 0.2L * margin;
-
-ld bound_iteration(float x, ld diff, int n)
-{
-    ld q = n == 1 ? q0 : q1;
-    ld rho = ulp(x) / 2 + u24 * q * margin + 1e-15L;
-    return (q * diff + rho) / (1 - q);
-}
-
-ld step(ld x)
-{
-    return (std::sinh(x) - 1) / std::cosh(x);
-}
-
-ld step_inverse(ld s)
-{
-    ld lo = -root;
-    ld hi = 40;
-    for (int i = 0; i < 200; ++i) {
-        ld mid = (lo + hi) / 2;
-        (step(mid) < s ? lo : hi) = mid;
-    }
-    return s < 0 ? lo : hi; // the outer end of the bracket
-}
-
-// M(e), as the proof computes it.
-ld newton_reach(ld e)
-{
-    if (!(e < 1))
-        return INFINITY;
-    ld lo = step_inverse(-e);
-    ld hi = step_inverse(e);
-    auto off = [](ld x) { return std::fabs(x - step(x) - root); };
-    ld m = std::max(off(lo), off(hi));
-    if (lo < 0 && 0 < hi)
-        m = std::max(m, off(0));
-    return m;
-}
-
-// M on a fine grid of e, for the check of every run: a run uses the first
-// point at or above its own e (M only grows with e), which can only loosen
-// its bound. The bound column of the record is computed exactly instead.
-struct reach_table {
-    std::vector<ld> e, m;
-    reach_table()
-    {
-        for (int j = 0; j <= 40 * 14; ++j) {
-            e.push_back(std::pow(10.0L, -14 + j / 40.0L));
-            m.push_back(newton_reach(e.back()));
-        }
-    }
-    ld at(ld x) const
-    {
-        auto k = std::lower_bound(e.begin(), e.end(), x);
-        return k == e.end() ? INFINITY : m[static_cast<std::size_t>(k - e.begin())];
-    }
-};
-
-const reach_table& reach()
-{
-    static const reach_table t;
-    return t;
-}
-
-template <typename Reach>
-ld bound_newton(float x, ld diff, Reach m)
-{
-    ld s = diff + 2.5L * u24 + ulp(x); // |s| first bounded with |s| < 1.5
-    ld sigma = u24 * (1 + s) * margin + 1e-15L;
-    ld e = diff + sigma + ulp(x) / 2;
-    return m(e) + sigma + ulp(x) / 2;
-}
-
-const ld dich_w = (2 * u24 + u24 / 4) / (2 * std::sqrt(2.0L)) * margin;
-
-ld bound_dichotomy(ld width)
-{
-    return width + dich_w;
-}
-
-// The bound for one run, from its result x, its last difference and its passes.
-ld bound(method m, float x, ld diff, int n)
-{
-    if (m == method::dichotomy)
-        return bound_dichotomy(diff);
-    if (m == method::iteration)
-        return bound_iteration(x, diff, n);
-    return bound_newton(x, diff, [](ld e) { return reach().at(e); });
-}
 
 // ---- what is run -----------------------------------------------------------
 
@@ -387,11 +286,9 @@ struct figures {
     std::int64_t worst_ulps = -1;
     u64 worst_ulps_at = 0;
     ld worst_err = 0; // over the runs that the proof covers
-    // the met runs with a root: how many, and the largest ulp of their
-    // results after one pass and after more (the bound for epsil grows
-    // with both)
+    // the met runs with a root: how many, and their largest bound
     u64 met = 0;
-    std::array<ld, 2> met_ulp{};
+    ld met_bound = 0;
     u64 violations = 0;
     std::vector<std::string> first;
 
@@ -434,8 +331,7 @@ struct figures {
         }
         worst_err = std::max(worst_err, o.worst_err);
         met += o.met;
-        for (std::size_t k = 0; k < 2; ++k)
-            met_ulp[k] = std::max(met_ulp[k], o.met_ulp[k]);
+        met_bound = std::max(met_bound, o.met_bound);
         violations += o.violations;
         for (const auto& f : o.first)
             if (first.size() < 10)
@@ -479,28 +375,6 @@ std::string input_text(const input_set& s, float lim1, float lim2, float epsil)
     return t.str();
 }
 
-// The largest bound for a met run of method m at epsil, for the largest
-// ulps of the results seen (the bounds grow with the ulp), computed
-// exactly.
-ld proven(method m, float epsil, const figures& f)
-{
-    ld e = widen(epsil);
-    ld b = 0;
-    for (int k = 0; k < 2; ++k) {
-        ld u = f.met_ulp[static_cast<std::size_t>(k)];
-        if (u == 0)
-            continue;
-        float x = static_cast<float>(u * (1 << 24) / 2); // a float with that ulp
-        if (m == method::dichotomy)
-            b = std::max(b, bound_dichotomy(e));
-        else if (m == method::iteration)
-            b = std::max(b, bound_iteration(x, e, k == 0 ? 1 : 2));
-        else
-            b = std::max(b, bound_newton(x, e, newton_reach));
-    }
-    return b;
-}
-
 // Checks one input at every accuracy.
 void check(const input_set& s, u64 i, trace& t, by_epsil& fs)
 {
@@ -518,7 +392,7 @@ void check(const input_set& s, u64 i, trace& t, by_epsil& fs)
     // some accuracy ends on
     int at_pass = 0;
     std::int64_t ulps = 0;
-    ld err = 0, half = 0;
+    ld err = 0, proved = 0;
     std::string beyond;
     for (std::size_t j : coarse_first) {
         figures& f = fs[j];
@@ -547,16 +421,11 @@ void check(const input_set& s, u64 i, trace& t, by_epsil& fs)
             at_pass = r.n;
             ulps = r.x == r.x ? std::abs(key(r.x) - key(root_f)) : std::int64_t{1} << 40;
             err = std::fabs(static_cast<ld>(r.x) - root);
-            half = ulp(r.x) / 2;
             beyond.clear();
-            // every bound is at least the rounding of the result (for
-            // dichotomy: a result that close to the root is below 1, where
-            // half an ulp is less than w), so only a larger error is compared
-            if (!(err <= half)) {
-                ld proved = bound(s.m, r.x, widen(r.d), r.n);
-                if (!(err <= proved))
-                    beyond = "error " + fixed(static_cast<double>(err), 3) + " beyond the proven bound "
-                             + fixed(static_cast<double>(proved), 3);
+            proved = roots::bound(s.m, r.x, r.d, r.n, true);
+            if (!(err <= proved)) {
+                beyond = "error " + fixed(static_cast<double>(err), 3) + " beyond the proven bound "
+                         + fixed(static_cast<double>(proved), 3);
             }
         }
         if (!beyond.empty())
@@ -568,8 +437,7 @@ void check(const input_set& s, u64 i, trace& t, by_epsil& fs)
         f.worst_err = std::max(f.worst_err, err);
         if (r.how == stop::met) {
             ++f.met;
-            ld& u = f.met_ulp[r.n == 1 ? 0 : 1];
-            u = std::max(u, 2 * half);
+            f.met_bound = std::max(f.met_bound, proved);
         }
     }
 }
@@ -757,12 +625,11 @@ std::string ulps_text(const figures& f, method m)
     return (m == method::dichotomy ? "≥ " : "") + std::to_string(f.worst_ulps);
 }
 
-std::string bound_text(method m, float epsil, const figures& f)
+std::string bound_text(const figures& f)
 {
     if (f.met == 0)
         return "—";
-    ld b = proven(m, epsil, f);
-    return std::isfinite(b) ? fixed(static_cast<double>(b), 3) : "none";
+    return std::isfinite(f.met_bound) ? fixed(static_cast<double>(f.met_bound), 3) : "none";
 }
 
 std::string full_table(const outcome& res)
@@ -780,7 +647,7 @@ std::string full_table(const outcome& res)
             for (u64 k : f.stops)
                 t << " | " << k;
             t << " | " << ulps_text(f, m) << " | " << (f.worst_ulps < 0 ? "—" : fixed(static_cast<double>(f.worst_err), 3))
-              << " | " << bound_text(m, epsils[j], f) << " |\n";
+              << " | " << bound_text(f) << " |\n";
         }
     return t.str();
 }
@@ -1005,8 +872,6 @@ int main(int argc, char** argv)
         std::cerr << "verify: the float root is not the correct rounding\n";
         return 1;
     }
-    reach();
-
     outcome res = verify(o);
     std::cout << violations_text(res) << full_table(res) << '\n'
               << res.runs << " runs, " << res.noted << " checked through the routines' output, " << res.violations

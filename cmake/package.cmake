@@ -78,7 +78,7 @@ else()
   # the source tree), all but the copyright compressed as Debian policy asks
   # the maintainer, unless a packager gives one: the Debian source
   # package's, which lintian accepts
-  file(STRINGS packaging/debian/control maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/control maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
   string(REGEX REPLACE "^Maintainer: " "" maintainer "${maintainer}")
   set(CPACK_PACKAGE_CONTACT "${maintainer}" CACHE STRING "The package's maintainer, name <address>")
   find_program(AWK NAMES awk mawk gawk REQUIRED)

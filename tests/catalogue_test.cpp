@@ -1,5 +1,7 @@
-// Every fixed text is the code page 1251 form of its Russian words and
-// fits the 51-character conversion buffer.
+// Every fixed text is the code page 1251 form of its Russian words, and
+// each fits a routine's 51-character conversion buffer whole, as the
+// catalogue was made. (show() does not need it to: it converts a text a
+// piece at a time, as a UTF-8 terminal needs two bytes for each letter.)
 
 #include "console/console.h"
 #include "dialogue/texts.h"

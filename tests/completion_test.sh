@@ -2,9 +2,11 @@
 # roots-trace's bash completion, as bash calls it: the words of the line
 # so far, and what it offers for the last one.
 #
-# usage: completion_test.sh path/to/completion.bash
+# usage: completion_test.sh path/to/completion.bash path/to/method_words
+# (method_words prints the names of the methods from the program's table)
 set -uo pipefail
 source "$1"
+methods=$("$2") || { echo "FAIL: $2 gives no method names"; exit 1; }
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 touch picture.svg plain.txt
@@ -25,7 +27,7 @@ offers() {
     [ "$got" = "$want" ] || { echo "FAIL [$*]: offers '$got', not '$want'"; failures=$((failures + 1)); }
 }
 
-offers "1 2 3 dichotomy iteration newton дихотомия итерации ньютон" roots-trace ""
+offers "$methods" roots-trace ""
 offers "newton" roots-trace ne
 offers "ньютон" roots-trace нь
 offers "--compare --csv" roots-trace --c
@@ -42,7 +44,7 @@ offers "--compare --csv --svg= --help --version" roots-trace 1 -
 offers "picture.svg" roots-trace --svg pi
 offers "picture.svg" roots-trace --svg = pi
 offers "plain.txt picture.svg" roots-trace --svg =
-offers "1 2 3 dichotomy iteration newton дихотомия итерации ньютон" roots-trace --svg = picture.svg ""
+offers "$methods" roots-trace --svg = picture.svg ""
 
 [ $failures = 0 ] && echo "completion: all cases pass"
 [ $failures = 0 ]

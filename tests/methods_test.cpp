@@ -2,12 +2,16 @@
 // reach, and what their routines print of it.
 
 #include "roots/roots.h"
+#include "roots/names.h"
+#include "roots/root.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iostream>
 #include <sstream>
+
+using namespace roots;
 
 namespace {
 
@@ -110,7 +114,7 @@ TEST(equation, changes_sign_at_the_root_only)
 // interval can give: e^lim1 - e^(-lim2) - 2 runs from -2 to e - 1/e - 2.
 TEST(iteration, converges_from_every_start)
 {
-    const double root = std::log(1 + std::sqrt(2.0));
+    const double root = static_cast<double>(roots::root);
     const float top = func(1);
     const int steps = 200000;
     for (int i = 0; i <= steps; ++i) {

@@ -6,6 +6,8 @@
 
 #include "child.h"
 #include "roots/passes.h"
+#include "roots/names.h"
+#include "roots/root.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,10 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace roots;
+
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 outcome trace(std::vector<std::string> args, const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"})
 {

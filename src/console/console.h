@@ -7,6 +7,9 @@
 // wait for a key.
 
 // Size of a routine's conversion buffer: 50 characters and the final zero.
+// Every text of the catalogue fits it in code page 1251, but the terminal's
+// character set may need more bytes (two for each Russian letter in
+// UTF-8), so show converts a text through it a piece at a time.
 inline constexpr int bufsize = 51;
 
 // Sets standard output up before the dialogue starts. A write that fails
@@ -15,7 +18,8 @@ inline constexpr int bufsize = 51;
 // and status 1.
 void open_console();
 
-// Writes a fixed text (code page 1251) to cout, converted through buf.
+// Writes a fixed text (code page 1251) of any length to cout, converted
+// through buf.
 void show(const char* text, char (&buf)[bufsize]);
 
 // The input as it was typed, a byte at a time: look gives the next byte and

@@ -5,6 +5,7 @@
 // nobody sees must not be reported as done.
 
 #include "console/outbuf.h"
+#include "console/output.h"
 #include "console/posix.h"
 
 #include <cerrno>
@@ -18,11 +19,18 @@
 
 namespace {
 
-inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи: ");
+inline constexpr auto write_failed = cp1251(u8": ошибка записи: ");
+
+// Who the failure line names, and whether the dialogue runs (and so
+// holds the terminal's typed-ahead input): set once, before any write,
+// and read by fail(), which a write anywhere may call.
+const char* speaker = "roots";
+bool dialogue = false;
 
 // Says why in one line on standard error and ends with status 1.
 [[noreturn]] void fail(int err)
 {
+    show_error(speaker);
     show_error(write_failed.data());
     // the system's words, in the language and the character set of the
     // locale as they come, not converted as the program's own texts are
@@ -30,7 +38,8 @@ inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи:
     const char* why = std::strerror(err);
     write_all(STDERR_FILENO, why, std::strlen(why));
     show_error("\n");
-    drop_typed_ahead();
+    if (dialogue)
+        drop_typed_ahead();
     _exit(1);
 }
 
@@ -66,11 +75,23 @@ int write_all(int fd, const char* s, std::size_t n)
     return 0;
 }
 
-void open_console()
+void write_error(const char* s, std::size_t n)
 {
+    write_all(STDERR_FILENO, s, n); // nowhere left to say that it failed
+}
+
+void open_output(const char* who)
+{
+    speaker = who;
     // closed before the program started: nothing can ever be shown
     if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
         fail(errno);
     send_cout_to<send_out>();
+}
+
+void open_console()
+{
+    dialogue = true;
+    open_output("roots");
     std::atexit(drop_typed_ahead);
 }

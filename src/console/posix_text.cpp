@@ -1,6 +1,7 @@
 // The fixed texts on a POSIX terminal: from code page 1251 through iconv
 // into the character set of the locale.
 
+#include "console/output.h"
 #include "console/posix.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <iostream>
+#include <string>
 #include <langinfo.h>
 #include <string_view>
 #include <unistd.h>
@@ -16,14 +18,6 @@ namespace {
 
 const iconv_t none = reinterpret_cast<iconv_t>(-1);
 
-// The C and POSIX locales name plain ASCII, which has no Cyrillic at all;
-// a terminal in such a locale is far more likely to show UTF-8 than to
-// show nothing, so the texts go out in UTF-8 there.
-bool ascii(std::string_view cs)
-{
-    return cs.empty() || cs == "ANSI_X3.4-1968" || cs == "ASCII" || cs == "US-ASCII";
-}
-
 struct target {
     iconv_t cd = none;
     bool utf8 = true;
@@ -31,15 +25,10 @@ struct target {
 
 target open_conv()
 {
-    // Only the character type is taken from the environment: numbers are
-    // read and written the same way whatever the locale.
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
+    std::string cs = texts_charset();
     target t;
-    if (cs && !ascii(cs)) {
-        t.cd = iconv_open(cs, "CP1251");
-        t.utf8 = std::string_view(cs) == "UTF-8";
-    }
+    t.cd = iconv_open(cs.c_str(), "CP1251");
+    t.utf8 = cs == "UTF-8";
     if (t.cd == none) {
         t.cd = iconv_open("UTF-8", "CP1251");
         t.utf8 = true;
@@ -123,6 +112,17 @@ void show_error(const char* text)
 {
     char buf[bufsize];
     convert(text, buf, [](const char* s, std::size_t n) { write_all(STDERR_FILENO, s, n); });
+}
+
+std::string texts_charset()
+{
+    // Only the character type is taken from the environment: numbers are
+    // read and written the same way whatever the locale.
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    std::string_view s = cs ? cs : "";
+    bool ascii = s.empty() || s == "ANSI_X3.4-1968" || s == "ASCII" || s == "US-ASCII";
+    return ascii ? "UTF-8" : std::string(s);
 }
 
 bool utf8_texts()

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/outbuf.h"
+#include "console/output.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -17,20 +18,24 @@
 #include <string>
 #include <windows.h>
 
-namespace {
-
-bool on_console(HANDLE h)
+bool on_console(void* h)
 {
     DWORD mode = 0;
     return GetConsoleMode(h, &mode) != 0;
 }
 
-bool on_console(DWORD which)
+namespace {
+
+bool console_at(DWORD which)
 {
     return on_console(GetStdHandle(which));
 }
 
-inline constexpr auto write_failed = cp1251(u8"roots: ошибка записи: ");
+inline constexpr auto write_failed = cp1251(u8": ошибка записи: ");
+
+// Who the failure line names: set once, before any write, and read by
+// fail(), which a write anywhere may call.
+const char* speaker = "roots";
 
 // A text of code page 1251 in UTF-16, as long as it is.
 std::wstring wide(const char* text)
@@ -74,7 +79,7 @@ void say(HANDLE h, const std::wstring& w)
 [[noreturn]] void fail(DWORD err)
 {
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
-    say(h, wide(write_failed.data()));
+    say(h, wide(speaker) + wide(write_failed.data()));
     wchar_t* why = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, err, 0, reinterpret_cast<wchar_t*>(&why), 0, nullptr);
@@ -101,9 +106,20 @@ void send_out(const char* s, std::size_t n)
 
 } // namespace
 
+void open_output(const char* who)
+{
+    speaker = who;
+    send_cout_to<send_out>();
+}
+
+void write_error(const char* s, std::size_t n)
+{
+    write_all(GetStdHandle(STD_ERROR_HANDLE), s, n); // nowhere left to say that it failed
+}
+
 void open_console()
 {
-    send_cout_to<send_out>();
+    open_output("roots");
 }
 
 void show(const char* text, char (&buf)[bufsize])
@@ -129,7 +145,7 @@ void show(const char* text, char (&buf)[bufsize])
 void cls()
 {
     // as on POSIX: only somebody at the console sees the screen
-    if (on_console(STD_INPUT_HANDLE) && on_console(STD_OUTPUT_HANDLE)) {
+    if (console_at(STD_INPUT_HANDLE) && console_at(STD_OUTPUT_HANDLE)) {
         std::cout.flush();
         std::system("cls");
     }
@@ -140,7 +156,7 @@ void wait_key()
     // Without a console to read from there is nobody to press a key, and
     // the system's pause would take its key from the input meant for the
     // questions.
-    if (on_console(STD_INPUT_HANDLE)) {
+    if (console_at(STD_INPUT_HANDLE)) {
         std::cout.flush();
         std::system("pause");
         return;

@@ -1,8 +1,10 @@
 #include "dialogue/dialogue.h"
 
 #include "console/console.h"
-#include "dialogue/number.h"
+#include "number/number.h"
 #include "dialogue/texts.h"
+#include "roots/interval.h"
+#include "roots/names.h"
 #include "roots/roots.h"
 
 #include <climits>
@@ -12,6 +14,10 @@
 
 using std::cout;
 using std::endl;
+using number::chars;
+using number::got;
+using number::take_real;
+using number::take_whole;
 
 namespace {
 
@@ -40,7 +46,7 @@ got read_number(int& v)
     if (digits < 0)
         return got::wrong;
     if (digits == 0)
-        return number_detail::failed(in);
+        return number::detail::failed(in);
     long long n = 0;
     for (int i = k - digits; i < k; ++i)
         n = n > 1'000'000'000'000LL ? n : n * 10 + (s[i] - '0');
@@ -130,7 +136,7 @@ int dialogue()
         cout << endl << endl;
         if (!typed)
             break;
-        const method_info* m = method_of(choice);
+        const roots::method_info* m = roots::method_of(choice);
         if (!m) {
             show(farewell.data(), buf);
             cout << endl << endl << endl;
@@ -141,7 +147,7 @@ int dialogue()
             cout << endl << endl;
             break;
         }
-        if (lim1 < 0 || lim1 >= 1 || lim2 > 1 || lim2 <= 0) {
+        if (!roots::accepted(lim1, lim2)) {
             show(bad_interval.data(), buf);
             cout << endl << endl << endl;
         } else {

@@ -1,4 +1,4 @@
-#include "roots/passes.h"
+#include "roots/equation.h"
 
 #include <cmath>
 

@@ -1,78 +1,71 @@
 #pragma once
 
-// The three methods as data, and the one loop of passes that they all run.
-// Everything that decides where a method ends is here and in equation.cpp:
-// the verification record is tied to these two files.
+// The three methods and the one loop of passes that they all run.
+// Everything that decides where a method ends is here and in equation.cpp.
+//
+// The loop and the steps take the real type T as a parameter: float, with
+// the arithmetic of equation.h, is the program; roots-trace runs the very
+// same loop on double for comparison, with an equation of its own in
+// double (see real_ops below).
+
+#include "roots/equation.h"
 
 #include <limits>
+#include <type_traits>
 
-// exp and fabs in single precision: widened to double, computed, rounded.
-float fexp(float x);
-float ffabs(float x);
-
-// The left side of the equation.
-float func(float x);
-
-// Its derivative e^x + e^(-x), kept in double for Newton's step.
-double dfunc(float x);
-
-// The step of simple iteration: x = ln(2 + e^(-x)).
-float phi(float x);
-
-// The step of Newton's method: x - f(x)/f'(x), the quotient and the
-// difference in double.
-float newton_step(float x);
+namespace roots {
 
 enum class method { dichotomy, iteration, newton };
 
-// Each method with its number in the menu, its name as one word, and its
-// name as an English title.
-struct method_info {
-    method m;
-    int number;
-    const char* name;
-    const char* title;
+// What a method needs of the equation in the real type T: exp and fabs,
+// the left side f, and the steps of simple iteration and of Newton's
+// method. The float one is the program's own; another type gives its own
+// specialisation where it is used.
+template <typename T>
+struct real_ops;
+
+template <>
+struct real_ops<float> {
+    static float exp(float x) { return fexp(x); }
+    static float abs(float x) { return ffabs(x); }
+    static float f(float x) { return func(x); }
+    static float phi(float x) { return ::phi(x); }
+    static float newton(float x) { return newton_step(x); }
 };
 
-inline constexpr method_info methods[] = {
-    {method::dichotomy, 1, "dichotomy", "dichotomy"},
-    {method::iteration, 2, "iteration", "simple iteration"},
-    {method::newton, 3, "newton", "Newton"},
+template <typename T>
+inline constexpr T none = std::numeric_limits<T>::quiet_NaN();
+
+// Where a method begins: dichotomy from the interval itself (a, b);
+// simple iteration and Newton's method from a value in a (b is NaN).
+template <typename T>
+struct origin_in {
+    T a;
+    T b;
 };
+using origin = origin_in<float>;
 
-// The method with that menu number, or nullptr.
-constexpr const method_info* method_of(int number)
+// Where a method begins on [lim1, lim2]: dichotomy from the interval;
+// simple iteration from e^lim1 - e^(-lim2) - 2; Newton's method from
+// f(lim1), so that lim2 plays no part in it.
+template <typename T = float>
+origin_in<T> start(method m, std::type_identity_t<T> lim1, std::type_identity_t<T> lim2)
 {
-    for (const auto& i : methods)
-        if (i.number == number)
-            return &i;
-    return nullptr;
-}
-
-constexpr const method_info& info(method m)
-{
-    return methods[static_cast<int>(m)];
-}
-
-static_assert(info(method::dichotomy).m == method::dichotomy && info(method::iteration).m == method::iteration
-              && info(method::newton).m == method::newton);
-
-// Where a method begins on [lim1, lim2]: dichotomy from the interval
-// itself (a, b); simple iteration from e^lim1 - e^(-lim2) - 2 and Newton's
-// method from func(lim1), both in a (b is not used).
-struct origin {
-    float a;
-    float b;
-};
-
-inline origin start(method m, float lim1, float lim2)
-{
-    constexpr float none = std::numeric_limits<float>::quiet_NaN();
+    using e = real_ops<T>;
     if (m == method::dichotomy)
         return {lim1, lim2};
     if (m == method::iteration)
-        return {static_cast<float>(static_cast<double>(fexp(lim1)) - fexp(-lim2) - 2), none};
-    return {func(lim1), none};
+        return {static_cast<T>(static_cast<double>(e::exp(lim1)) - e::exp(-lim2) - 2), none<T>};
+    return {e::f(lim1), none<T>};
+}
+
+// The stop test of every method: epsil is met once the pass's difference
+// d is not above it. A d that is not a number meets it too, since the
+// comparison is then false.
+template <typename T>
+bool meets(T epsil, T d)
+{
+    return !(epsil < d);
 }
 
 // How a method's passes ended: the accuracy was met; the new value
@@ -82,27 +75,34 @@ enum class stop { met, repeated, cycle, cap };
 
 // What a method's passes reached: the approximation, the last difference
 // its stop test compared with epsil, the passes and how they ended.
-struct reached {
-    float x;
-    float d;
+template <typename T>
+struct reached_in {
+    T x;
+    T d;
     int n;
     stop how;
 };
+using reached = reached_in<float>;
 
 // One pass as a watcher sees it: its number, the approximation it made
 // (for dichotomy the midpoint, with the interval it leaves in a and b;
 // the others leave a and b NaN) and the difference d the test compares.
-struct pass {
+template <typename T>
+struct pass_in {
     int n;
-    float x;
-    float a;
-    float b;
-    float d;
+    T x;
+    T a;
+    T b;
+    T d;
 };
+using pass = pass_in<float>;
 
 // A watcher that looks at nothing, and costs nothing.
 struct unwatched {
-    void operator()(const pass&) const {}
+    template <typename P>
+    void operator()(const P&) const
+    {
+    }
 };
 
 // The last resort against an accuracy that is never met: far more passes
@@ -110,67 +110,69 @@ struct unwatched {
 // float interval to nothing in under 300 passes).
 inline constexpr int max_passes = 1000;
 
-namespace passes_detail {
+namespace detail {
 
 // Whether a pass's new value repeats one that came before it: the value
 // of the pass before (dichotomy: either end of the interval it halved),
 // or the one before that. From then on no pass brings it any closer.
 enum class again { no, last, before_last };
 
+template <typename T>
 struct step {
-    pass p;
+    pass_in<T> p;
     again seen;
 };
 
-// Dichotomy: halves [a, b], keeping the half where func changes sign; fa
-// is func held for the left end.
+// Dichotomy: halves [a, b], keeping the half where f changes sign; fa is
+// f held for the left end.
+template <typename T>
 struct halving {
-    float a, b, fa;
+    T a, b, fa;
 
-    step operator()()
+    step<T> operator()()
     {
-        float c = static_cast<float>((static_cast<double>(a) + b) / 2);
+        using e = real_ops<T>;
+        T c = static_cast<T>((static_cast<double>(a) + b) / 2);
         again seen = c == a || c == b ? again::last : again::no;
-        float fc = func(c);
+        T fc = e::f(c);
         if (static_cast<double>(fa) * fc < 0) {
             b = c;
         } else {
             a = c;
             fa = fc;
         }
-        float d = ffabs(static_cast<float>(static_cast<double>(b) - a));
+        T d = e::abs(static_cast<T>(static_cast<double>(b) - a));
         return {{0, c, a, b, d}, seen};
     }
 };
 
 // Simple iteration and Newton's method: x = next(x), d the change.
-template <float (*next)(float)>
+template <typename T, T (*next)(T)>
 struct following {
-    float x;
-    float x_old = std::numeric_limits<float>::quiet_NaN();
+    T x;
+    T x_old = none<T>;
 
-    step operator()()
+    step<T> operator()()
     {
-        constexpr float none = std::numeric_limits<float>::quiet_NaN();
-        float x_older = x_old;
+        T x_older = x_old;
         x_old = x;
         x = next(x_old);
-        float d = ffabs(static_cast<float>(static_cast<double>(x_old) - x));
+        T d = real_ops<T>::abs(static_cast<T>(static_cast<double>(x_old) - x));
         again seen = x == x_old ? again::last : x == x_older ? again::before_last : again::no;
-        return {{0, x, none, none, d}, seen};
+        return {{0, x, none<T>, none<T>, d}, seen};
     }
 };
 
-// The loop every method runs, and its stop rule: go on while epsil < d,
-// unless the value repeats or the cap is reached.
-template <typename Step, typename Watch>
-reached loop(Step s, float epsil, Watch&& watch)
+// The loop every method runs, and its stop rule: go on until epsil is
+// met, unless the value repeats or the cap is reached.
+template <typename T, typename Step, typename Watch>
+reached_in<T> loop(Step s, T epsil, Watch&& watch)
 {
     for (int n = 1;; ++n) {
         auto [p, seen] = s();
         p.n = n;
-        watch(static_cast<const pass&>(p));
-        if (!(epsil < p.d))
+        watch(static_cast<const pass_in<T>&>(p));
+        if (meets(epsil, p.d))
             return {p.x, p.d, n, stop::met};
         if (seen == again::last)
             return {p.x, p.d, n, stop::repeated};
@@ -181,23 +183,27 @@ reached loop(Step s, float epsil, Watch&& watch)
     }
 }
 
-} // namespace passes_detail
+} // namespace detail
 
 // The passes of method m from o to the accuracy epsil, each shown to watch.
-template <typename Watch = unwatched>
-reached run(method m, origin o, float epsil, Watch&& watch = {})
+template <typename T = float, typename Watch = unwatched>
+reached_in<T> run(method m, origin_in<std::type_identity_t<T>> o, std::type_identity_t<T> epsil, Watch&& watch = {})
 {
-    using namespace passes_detail;
+    using namespace detail;
+    using e = real_ops<T>;
     if (m == method::dichotomy)
-        return loop(halving{o.a, o.b, func(o.a)}, epsil, watch);
+        return loop<T>(halving<T>{o.a, o.b, e::f(o.a)}, epsil, watch);
     if (m == method::iteration)
-        return loop(following<phi>{o.a}, epsil, watch);
-    return loop(following<newton_step>{o.a}, epsil, watch);
+        return loop<T>(following<T, e::phi>{o.a}, epsil, watch);
+    return loop<T>(following<T, e::newton>{o.a}, epsil, watch);
 }
 
 // The same from the interval [lim1, lim2] as the user gives it.
-template <typename Watch = unwatched>
-reached solve(method m, float lim1, float lim2, float epsil, Watch&& watch = {})
+template <typename T = float, typename Watch = unwatched>
+reached_in<T> solve(method m, std::type_identity_t<T> lim1, std::type_identity_t<T> lim2,
+                    std::type_identity_t<T> epsil, Watch&& watch = {})
 {
-    return run(m, start(m, lim1, lim2), epsil, watch);
+    return run<T>(m, start<T>(m, lim1, lim2), epsil, watch);
 }
+
+} // namespace roots

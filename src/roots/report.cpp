@@ -23,26 +23,26 @@ void show_limit()
     std::cout << std::endl << std::endl;
 }
 
-void report(method m, float lim1, float lim2, float epsil)
+void report(roots::method m, float lim1, float lim2, float epsil)
 {
-    reached r = solve(m, lim1, lim2, epsil);
+    roots::reached r = roots::solve(m, lim1, lim2, epsil);
     show_result(r.x, func(r.x), r.n);
-    if (r.how != stop::met)
+    if (r.how != roots::stop::met)
         show_limit();
 }
 
 void dichotomy(float lim1, float lim2, float epsil)
 {
-    report(method::dichotomy, lim1, lim2, epsil);
+    report(roots::method::dichotomy, lim1, lim2, epsil);
 }
 
 void iteration(float lim1, float lim2, float epsil)
 {
-    report(method::iteration, lim1, lim2, epsil);
+    report(roots::method::iteration, lim1, lim2, epsil);
 }
 
 // lim2 plays no part in Newton's method: it starts from func(lim1).
 void newton(float lim1, float lim2, float epsil)
 {
-    report(method::newton, lim1, lim2, epsil);
+    report(roots::method::newton, lim1, lim2, epsil);
 }

@@ -2,7 +2,10 @@
 // the program's own (solve() and report() of src/roots/); the double ones
 // of --compare are a replica in double, for contrast only.
 
-#include "dialogue/number.h"
+#include "number/number.h"
+#include "roots/interval.h"
+#include "roots/names.h"
+#include "roots/root.h"
 #include "roots/roots.h"
 #include "trace/contrast.h"
 #include "trace/svg.h"
@@ -21,9 +24,13 @@
 #include <string>
 #include <vector>
 
+using number::chars;
+using number::got;
+using number::take_real;
+using namespace roots;
+
 namespace {
 
-const double root = std::log(1 + std::sqrt(2.0));
 
 // A float written so that no two floats print alike: 9 significant digits.
 // (a stream, as the result line's numbers: the same digits on Windows)
@@ -116,7 +123,7 @@ std::optional<method> read_method(const std::string& s)
     for (const auto& i : methods)
         if (w == std::to_string(i.number) || w == i.name)
             return i.m;
-    for (const auto& r : russian)
+    for (const auto& r : methods)
         if (w == r.word)
             return r.m;
     return std::nullopt;
@@ -215,7 +222,7 @@ void trace(method m, const input& in, bool csv, picture& pic)
             say_utf8(std::to_string(p.n) + "," + (halving ? num(p.a) + "," + num(p.b) + "," : "") + num(p.x) + ","
                      + num(func(p.x)) + "," + num(p.d) + "\n");
     } else {
-        std::string head = std::string(russian_of(m).heading) + " на отрезке " + interval(in);
+        std::string head = std::string(info(m).heading) + " на отрезке " + interval(in);
         if (!halving)
             head += ", x0 = " + num(start(m, in.lim1, in.lim2).a);
         say(head + "\n\n");
@@ -231,8 +238,8 @@ void trace(method m, const input& in, bool csv, picture& pic)
         if (halving && one_sign(in))
             say_one_sign(in);
     }
-    write_svg(pic, std::string(russian_of(m).title) + ", отрезок " + interval(in, 6),
-              {{std::string(russian_of(m).title), errors(ps)}}, in.epsil);
+    write_svg(pic, std::string(info(m).russian) + ", отрезок " + interval(in, 6),
+              {{std::string(info(m).russian), errors(ps)}}, in.epsil);
 }
 
 void compare(const input& in, bool csv, picture& pic)
@@ -247,8 +254,8 @@ void compare(const input& in, bool csv, picture& pic)
     for (const auto& i : methods) {
         std::vector<pass> ps;
         reached r = solve(i.m, in.lim1, in.lim2, in.epsil, [&](const pass& p) { ps.push_back(p); });
-        reached_double rd = solve_double(i.m, in.a.d, in.b.d, in.e.d);
-        const auto& name = russian_of(i.m);
+        reached_in<double> rd = solve_double(i.m, in.a.d, in.b.d, in.e.d);
+        const auto& name = info(i.m);
         std::string err = num(std::fabs(r.x - root));
         if (csv)
             say_utf8(std::string(name.word) + "," + num(r.x) + "," + num(func(r.x)) + "," + std::to_string(r.n) + ","
@@ -257,7 +264,7 @@ void compare(const input& in, bool csv, picture& pic)
             say(pad(std::string(name.shown), 18) + pad(num(r.x), 15) + pad(num(func(r.x)), 17)
                 + pad(std::to_string(r.n), 6) + pad(stop_word(r.how), 11) + pad(err, 16) + pad(num(rd.x, 17), 21)
                 + std::to_string(rd.n) + "\n");
-        curves.push_back({std::string(name.title), errors(ps)});
+        curves.push_back({std::string(name.russian), errors(ps)});
     }
     if (!csv && one_sign(in)) {
         say("\n");
@@ -353,7 +360,7 @@ int main(int argc, char** argv)
     in.lim2 = in.b.f;
     in.epsil = in.e.f;
     // the dialogue's rule
-    if (in.lim1 < 0 || in.lim1 >= 1 || in.lim2 > 1 || in.lim2 <= 0)
+    if (!accepted(in.lim1, in.lim2))
         rejected("ошибка в указании интервала: нужно 0 <= A < 1 и 0 < B <= 1");
 
     picture pic;

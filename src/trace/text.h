@@ -10,7 +10,8 @@
 #include <vector>
 
 // Sets standard output up: from then on a write that fails ends the
-// program at once, with a word on standard error and status 1.
+// program at once, with a line on standard error and status 1 (the
+// console's checked output, console/output.h).
 void open_output();
 
 // The command line, each argument in UTF-8.
@@ -26,7 +27,8 @@ void complain(std::string_view utf8);
 // text, so that it stays readable there.
 void say_utf8(std::string_view utf8);
 
-// Everything said so far is written out; false when it could not be.
+// Everything said so far is written out (a write that fails ends the
+// program, as open_output says).
 void flush_output();
 
 // What stands for a character that a character set may lack, in plain

@@ -6,32 +6,16 @@
 
 #include "trace/text.h"
 
-#include "console/outbuf.h"
-#include "console/posix.h"
+#include "console/output.h"
 
 #include <cerrno>
-#include <clocale>
-#include <cstring>
-#include <fcntl.h>
 #include <iconv.h>
 #include <iostream>
-#include <langinfo.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
 const iconv_t none = reinterpret_cast<iconv_t>(-1);
-
-// The locale's character set, or "" for UTF-8 (and for plain ASCII).
-std::string charset()
-{
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    std::string s = cs ? cs : "";
-    if (s.empty() || s == "UTF-8" || s == "ANSI_X3.4-1968" || s == "ASCII" || s == "US-ASCII")
-        return "";
-    return s;
-}
 
 // Opened once: from UTF-8 to the locale's set and back, or none.
 struct converters {
@@ -39,8 +23,8 @@ struct converters {
     iconv_t in = none;
     converters()
     {
-        std::string cs = charset();
-        if (cs.empty())
+        std::string cs = texts_charset();
+        if (cs == "UTF-8")
             return;
         out = iconv_open(cs.c_str(), "UTF-8");
         in = iconv_open("UTF-8", cs.c_str());
@@ -96,29 +80,11 @@ std::string local(std::string_view utf8)
     return cd == none ? std::string(utf8) : through(cd, utf8, true);
 }
 
-[[noreturn]] void fail(int err)
-{
-    std::string said = local("roots-trace: ошибка записи: ") + std::strerror(err) + "\n";
-    write_all(STDERR_FILENO, said.data(), said.size());
-    _exit(1);
-}
-
-// cout's output, every write checked.
-void send_out(const char* s, std::size_t n)
-{
-    int err = write_all(STDOUT_FILENO, s, n);
-    if (err != 0)
-        fail(err);
-}
-
 } // namespace
 
 void open_output()
 {
-    // closed before the program started: nothing can ever be shown
-    if (fcntl(STDOUT_FILENO, F_GETFL) < 0)
-        fail(errno);
-    send_cout_to<send_out>();
+    open_output("roots-trace");
 }
 
 std::vector<std::string> arguments(int argc, char** argv)
@@ -144,7 +110,7 @@ void complain(std::string_view utf8)
 {
     std::cout.flush();
     std::string s = local(utf8);
-    write_all(STDERR_FILENO, s.data(), s.size());
+    write_error(s.data(), s.size());
 }
 
 void say_utf8(std::string_view utf8)

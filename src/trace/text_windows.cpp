@@ -5,16 +5,12 @@
 
 #include "trace/text.h"
 
+#include "console/output.h"
+
 #include <iostream>
 #include <windows.h>
 
 namespace {
-
-bool on_console(HANDLE h)
-{
-    DWORD mode = 0;
-    return GetConsoleMode(h, &mode) != 0;
-}
 
 std::wstring wide(std::string_view utf8)
 {
@@ -74,7 +70,10 @@ void put(DWORD which, std::ostream& os, std::string_view utf8, bool as_oem)
 
 } // namespace
 
-void open_output() {}
+void open_output()
+{
+    open_output("roots-trace");
+}
 
 std::vector<std::string> arguments(int argc, char** argv)
 {

@@ -2,33 +2,7 @@
 
 // roots-trace's own texts, in UTF-8 (text.h converts them as they go out).
 
-#include "roots/passes.h"
-
 #include <string_view>
-
-// Each method by its Russian names: as typed on the command line, in a
-// table's column, in the picture's legend, and at the head of its table.
-struct russian_name {
-    method m;
-    std::string_view word;
-    std::string_view shown;
-    std::string_view title;
-    std::string_view heading;
-};
-
-inline constexpr russian_name russian[] = {
-    {method::dichotomy, "дихотомия", "дихотомия", "метод половинного деления", "Метод половинного деления"},
-    {method::iteration, "итерации", "простые итерации", "метод простых итераций", "Метод простых итераций"},
-    {method::newton, "ньютон", "Ньютон", "метод Ньютона", "Метод Ньютона"},
-};
-
-constexpr const russian_name& russian_of(method m)
-{
-    return russian[static_cast<int>(m)];
-}
-
-static_assert(russian_of(method::dichotomy).m == method::dichotomy
-              && russian_of(method::iteration).m == method::iteration && russian_of(method::newton).m == method::newton);
 
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--csv] [--svg=ФАЙЛ] МЕТОД A B EPSIL

@@ -5,6 +5,8 @@
 // both -1 at the end. The dialogue reads its answers this way, and
 // roots-trace its arguments, so that both take the same numbers.
 
+namespace number {
+
 // The longest number anybody types, in characters; a longer one is not
 // taken for a number, so the input needs no more room than this.
 inline constexpr int longest = 100;
@@ -16,7 +18,7 @@ enum class got { number, wrong, end };
 // a final zero.
 using chars = char[longest + 1];
 
-namespace number_detail {
+namespace detail {
 
 inline bool digit(int c)
 {
@@ -59,7 +61,7 @@ got failed(In& in)
     return in.look() < 0 ? got::end : got::wrong;
 }
 
-} // namespace number_detail
+} // namespace detail
 
 // The start of every number: a sign and digits, taken into s from k on.
 // Gives the count of digits, or -1 when they do not fit. Whatever follows
@@ -67,7 +69,7 @@ got failed(In& in)
 template <typename In>
 int take_whole(In& in, chars& s, int& k)
 {
-    using namespace number_detail;
+    using namespace detail;
     if (!take_sign(in, s, k))
         return -1;
     int first = k;
@@ -83,7 +85,7 @@ int take_whole(In& in, chars& s, int& k)
 template <typename In>
 got take_real(In& in, chars& s)
 {
-    using namespace number_detail;
+    using namespace detail;
     int k = 0;
     int digits = take_whole(in, s, k);
     if (digits < 0)
@@ -110,3 +112,5 @@ got take_real(In& in, chars& s)
     s[k] = '\0';
     return got::number;
 }
+
+} // namespace number
