@@ -4,24 +4,31 @@
 //                         for each method and each accuracy 1e-1 ... 1e-7
 //                         (also copied into README.md and README.ru.md
 //                         between their markers)
-//   docs/convergence.png  the error per pass, drawn by gnuplot, and
-//   docs/convergence.ru.png  the same picture in Russian for README.ru.md
-//                         (whose table has its header in Russian too)
+//   docs/convergence.png  the error per pass, drawn by roots-trace's own
+//   docs/convergence.ru.png  picture code and rendered by rsvg-convert, in
+//                         English and in Russian for README.ru.md (whose
+//                         table has its header in Russian too)
+//   docs/dichotomy.png, docs/iteration.png, docs/newton.png
+//                         the pictures of the methods, as roots-trace
+//                         --plot draws them for 0 1 1e-7
 // Usage: convergence [source folder]
 
 #include "markers.h"
 #include "roots/roots.h"
 #include "roots/names.h"
 #include "roots/root.h"
+#include "trace/plot.h"
+#include "trace/svg.h"
 #include "trace/texts.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace roots;
 
@@ -42,7 +49,7 @@ std::string table(bool russian_header)
     t << "| epsil |";
     for (const auto& m : methods) {
         if (russian_header)
-            t << ' ' << info(m.m).shown << ": x | ошибка | N |";
+            t << ' ' << info(m.m).shown << ": x | погрешность | N |";
         else
             t << ' ' << m.title << ": x | error | N |";
     }
@@ -62,35 +69,23 @@ std::string table(bool russian_header)
     return t.str();
 }
 
-// The approximation after each pass, down to an accuracy of 1e-9.
-std::map<int, float> passes(method m)
+// The passes of method m on [0, 1] to the accuracy epsil.
+std::vector<pass> passes(method m, float epsil)
 {
-    std::map<int, float> by_pass;
-    solve(m, 0, 1, 1e-9f, [&](const pass& p) { by_pass.emplace(p.n, p.x); });
-    return by_pass;
+    std::vector<pass> ps;
+    solve(m, 0, 1, epsil, [&](const pass& p) { ps.push_back(p); });
+    return ps;
 }
 
-// Draws the picture from the data file: the titles, the axes' labels and
-// the three methods' names given. False when gnuplot is not there.
-bool draw(const std::string& png, const std::string& data, const char* title, const char* xlabel,
-          const char* ylabel, const std::string (&names)[3], int& st)
+// Writes the picture into the PNG file png, through an SVG file beside
+// it that rsvg-convert renders. False when it could not.
+bool draw(const std::string& png, const std::string& svg)
 {
-    FILE* plot = popen("gnuplot", "w");
-    if (!plot)
-        return false;
-    std::fprintf(plot,
-                 "set terminal pngcairo size 800,500 font 'sans,11'\n"
-                 "set output '%s'\n"
-                 "set title '%s'\n"
-                 "set xlabel '%s'\nset ylabel '%s'\n"
-                 "set logscale y\nset format y '10^{%%L}'\nset grid\nset key top right\n"
-                 "plot '%s' index 0 with linespoints title '%s', "
-                 "'' index 1 with linespoints title '%s', "
-                 "'' index 2 with linespoints title '%s'\n",
-                 png.c_str(), title, xlabel, ylabel, data.c_str(), names[0].c_str(), names[1].c_str(),
-                 names[2].c_str());
-    st = pclose(plot) == 0 ? st : 1;
-    return true;
+    std::string drawn = png.substr(0, png.size() - 4) + ".svg";
+    std::ofstream(drawn) << svg;
+    bool done = std::system(("rsvg-convert -o '" + png + "' '" + drawn + "'").c_str()) == 0;
+    std::remove(drawn.c_str());
+    return done;
 }
 
 } // namespace
@@ -106,25 +101,32 @@ int main(int argc, char** argv)
     replace_between(top + "/README.ru.md", "<!-- convergence table -->", "<!-- end of table -->", table(true));
     std::fputs(t.c_str(), stdout);
 
-    std::string data = docs + "/convergence.dat";
-    {
-        std::ofstream d(data);
-        for (const auto& m : methods) {
-            d << "# " << m.title << '\n';
-            for (auto [n, x] : passes(m.m))
-                d << n << ' ' << std::max(static_cast<double>(std::fabs(x - root)), 1e-12) << '\n';
-            d << "\n\n";
-        }
+    // the error per pass down to an accuracy that only simple iteration
+    // meets in float (its last difference is 0), where each method stops
+    // as float lets it
+    constexpr float beyond = 1e-9f;
+    std::vector<curve> english, russian_curves;
+    for (const auto& m : methods) {
+        std::vector<double> error;
+        for (const auto& p : passes(m.m, beyond))
+            error.push_back(static_cast<double>(std::fabs(p.x - root)));
+        english.push_back({std::string(m.title), error});
+        russian_curves.push_back({std::string(m.russian), error});
     }
-    int st = 0;
-    const std::string english[3] = {"dichotomy", "simple iteration", "Newton"};
-    const std::string russian_names[3] = {"дихотомия", "простые итерации", "метод Ньютона"};
-    bool drawn = draw(docs + "/convergence.png", data, "e^x - e^{-x} - 2 = 0 on [0, 1], single precision", "pass n",
-                      "|x_n - x*|", english, st)
-                 && draw(docs + "/convergence.ru.png", data, "e^x − e^{−x} − 2 = 0 на [0, 1], одинарная точность",
-                         "итерация n", "|x_n − x*|", russian_names, st);
-    std::remove(data.c_str());
-    if (!drawn)
-        std::fputs("no gnuplot: the picture is not drawn\n", stderr);
-    return st;
+    if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0) {
+        std::fputs("no rsvg-convert: the pictures are not drawn\n", stderr);
+        return 0;
+    }
+    bool drawn = draw(docs + "/convergence.png", svg("on [0, 1]; ε = 10⁻⁹: in float only simple iteration meets d ≤ ε", english, beyond,
+                                                     language::english))
+                 && draw(docs + "/convergence.ru.png",
+                         svg("на отрезке [0, 1]; ε = 10⁻⁹ — условие d ≤ ε выполнено лишь в методе простых итераций", russian_curves, beyond));
+    // a picture of each method on [0, 1] to the accuracy the README's
+    // examples ask for
+    constexpr float epsil = 1e-7f;
+    for (const auto& m : methods) {
+        origin o = start(m.m, 0, 1);
+        drawn = drawn && draw(docs + "/" + std::string(m.name) + ".png", method_svg(m.m, passes(m.m, epsil), o.a, o.b, epsil));
+    }
+    return drawn ? 0 : 1;
 }

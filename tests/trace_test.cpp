@@ -117,8 +117,8 @@ const trace_case traces[] = {
     {"iteration_at_0_is_met", {"итерации", "0", "1", "0"}, method::iteration, "Остановка: на итерации 12 выполнено",
      false, false},
     {"newton_at_0_cycles", {"newton", "0", "1", "0"}, method::newton,
-     "Остановка: приближения чередуются между двумя значениями, 0.881373525 и 0.881373584", true, false},
-    {"newton_negative_accuracy", {"3", "0", "1", "-1"}, method::newton, "Остановка: приближения чередуются", true,
+     "Остановка: приближения зациклились — чередуются значения 0.881373525 и 0.881373584", true, false},
+    {"newton_negative_accuracy", {"3", "0", "1", "-1"}, method::newton, "Остановка: приближения зациклились", true,
      false},
     {"newton_with_commas", {"Ньютон", "0,9", "0,1", "1e-6"}, method::newton, "Остановка: на итерации", false, false},
 };
@@ -248,7 +248,7 @@ TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
     ASSERT_EQ(r.status, 0) << r.err;
     auto ls = lines(r.out);
     ASSERT_EQ(ls.size(), 4u) << r.out;
-    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,ошибка,x_double,N_double");
+    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,погрешность,x_double,N_double");
     const char* names[] = {"дихотомия", "итерации", "ньютон"};
     for (int i = 0; i < 3; ++i) {
         auto w = words(ls[i + 1], ',');

@@ -165,23 +165,23 @@ void say_one_sign(const input& in)
 {
     say("Вычисленные значения f на обоих концах отрезка одного знака: f(a) = " + num(func(in.lim1))
         + ", f(b) = " + num(func(in.lim2))
-        + ".\nДаже если корень на отрезке есть, метод не может удержать его между концами:"
-          " середины сходятся к концу b.\n");
+        + ".\nУсловие f(a)·f(b) < 0 не выполнено: метод неприменим"
+          " (середины сходятся к концу b).\n");
 }
 
 std::string stop_line(method m, const reached& r, float before)
 {
-    std::string unmet = "; условие d <= epsil не выполнено.\n";
+    std::string unmet = "; условие d ≤ epsil не выполнено.\n";
     switch (r.how) {
     case stop::met:
-        return "Остановка: на итерации " + std::to_string(r.n) + " выполнено условие d <= epsil (d = " + num(r.d)
+        return "Остановка: на итерации " + std::to_string(r.n) + " выполнено условие d ≤ epsil (d = " + num(r.d)
                + ").\n";
     case stop::repeated:
         if (m == method::dichotomy)
             return "Остановка: новая середина совпала с концом отрезка, и отрезок больше не сужается" + unmet;
         return "Остановка: новое приближение совпало с предыдущим" + unmet;
     case stop::cycle:
-        return "Остановка: приближения чередуются между двумя значениями, " + num(before) + " и " + num(r.x) + unmet;
+        return "Остановка: приближения зациклились — чередуются значения " + num(before) + " и " + num(r.x) + unmet;
     default:
         return "Остановка: достигнут предел в " + std::to_string(max_passes) + " итераций" + unmet;
     }
@@ -246,11 +246,11 @@ void compare(const input& in, bool csv, picture& pic)
 {
     std::vector<curve> curves;
     if (csv)
-        say_utf8("метод,x,f(x),N,остановка,ошибка,x_double,N_double\n");
+        say_utf8("метод,x,f(x),N,остановка,погрешность,x_double,N_double\n");
     else
         say("Три метода на отрезке " + interval(in) + "; x* = ln(1 + √2) = " + num(root, 17) + "\n\n"
             + pad("метод", 18) + pad("x", 15) + pad("f(x)", 17) + pad("N", 6) + pad("остановка", 11)
-            + pad("ошибка", 16) + pad("x в double", 21) + "N в double\n");
+            + pad("погрешность", 16) + pad("x в double", 21) + "N в double\n");
     for (const auto& i : methods) {
         std::vector<pass> ps;
         reached r = solve(i.m, in.lim1, in.lim2, in.epsil, [&](const pass& p) { ps.push_back(p); });
@@ -361,7 +361,7 @@ int main(int argc, char** argv)
     in.epsil = in.e.f;
     // the dialogue's rule
     if (!accepted(in.lim1, in.lim2))
-        rejected("ошибка в указании интервала: нужно 0 <= A < 1 и 0 < B <= 1");
+        rejected("ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1");
 
     picture pic;
     if (svg_file) {

@@ -3,20 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 
-namespace {
+namespace drawing {
 
-constexpr int width = 800, height = 500;
-constexpr double left = 90, right = width - 30, top = 70, bottom = height - 60;
-const char* const colours[] = {"#1f5fbf", "#c0392b", "#1e8449"};
-
-std::string fmt(const char* f, double v)
+double at(const scale& s, double v)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
+    return s.from + (v - s.lo) / (s.hi - s.lo) * (s.to - s.from);
+}
+
+std::string head(int width, int height, const std::string& title)
+{
+    std::string w = std::to_string(width), h = std::to_string(height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w
+           + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h
+           + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">\n<title>" + escaped(title)
+           + "</title>\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+}
+
+std::string tail()
+{
+    return "</svg>\n";
 }
 
 std::string escaped(const std::string& s)
@@ -35,105 +43,274 @@ std::string escaped(const std::string& s)
     return out;
 }
 
-std::string text(double x, double y, const std::string& s, const std::string& extra = "")
+std::string px(double v)
 {
-    return "<text x=\"" + fmt("%.1f", x) + "\" y=\"" + fmt("%.1f", y) + "\"" + extra + ">" + s + "</text>\n";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
 }
 
-std::string line(double x1, double y1, double x2, double y2, const std::string& style)
+std::string text(double x, double y, const std::string& s, const std::string& extra)
 {
-    return "<line x1=\"" + fmt("%.1f", x1) + "\" y1=\"" + fmt("%.1f", y1) + "\" x2=\"" + fmt("%.1f", x2)
-           + "\" y2=\"" + fmt("%.1f", y2) + "\" " + style + "/>\n";
+    return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\"" + extra + ">" + s + "</text>\n";
+}
+
+namespace {
+
+    // The stroke of a look: its colour, width and dashes.
+    std::string stroke(const look& l)
+    {
+        std::string s = "stroke=\"" + std::string(l.colour) + "\" stroke-width=\"" + px(l.width) + "\"";
+        if (l.dash && *l.dash)
+            s += " stroke-dasharray=\"" + std::string(l.dash) + "\"";
+        return s;
+    }
+
+    // Unicode's raised digits and minus.
+    std::string raised(int d)
+    {
+        static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+        std::string s = d < 0 ? "⁻" : "";
+        for (char c : std::to_string(std::abs(d)))
+            s += digits[c - '0'];
+        return s;
+    }
+
+    // printf's digits as the picture writes them: the minus sign, the comma.
+    std::string typeset(const std::string& s, language lang)
+    {
+        std::string out;
+        for (char c : s) {
+            if (c == '-')
+                out += "−";
+            else if (c == '.' && lang == language::russian)
+                out += ',';
+            else
+                out += c;
+        }
+        return out;
+    }
+
+} // namespace
+
+std::string line(double x1, double y1, double x2, double y2, const look& l, const std::string& extra)
+{
+    return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\" " + stroke(l)
+           + extra + "/>\n";
+}
+
+std::string polyline(const std::vector<std::pair<double, double>>& points, const look& l, const std::string& extra)
+{
+    std::string p;
+    for (auto [x, y] : points) {
+        if (!p.empty())
+            p += ' ';
+        p += px(x);
+        p += ',';
+        p += px(y);
+    }
+    return "<polyline fill=\"none\" stroke-linejoin=\"round\" " + stroke(l) + extra + " points=\"" + p + "\"/>\n";
+}
+
+std::string marker(double x, double y, const look& l, const std::string& extra)
+{
+    std::string fill = " fill=\"" + std::string(l.colour) + "\" stroke=\"white\" stroke-width=\"1\"" + extra;
+    double r = 4;
+    switch (l.shape) {
+    case mark::circle:
+        return "<circle cx=\"" + px(x) + "\" cy=\"" + px(y) + "\" r=\"" + px(r) + "\"" + fill + "/>\n";
+    case mark::square:
+        return "<rect x=\"" + px(x - r) + "\" y=\"" + px(y - r) + "\" width=\"" + px(2 * r) + "\" height=\"" + px(2 * r)
+               + "\"" + fill + "/>\n";
+    case mark::triangle:
+        return "<polygon points=\"" + px(x) + "," + px(y - 1.3 * r) + " " + px(x - 1.2 * r) + "," + px(y + 0.8 * r)
+               + " " + px(x + 1.2 * r) + "," + px(y + 0.8 * r) + "\" fill=\"white\" stroke=\"" + l.colour
+               + "\" stroke-width=\"1.5\"" + extra + "/>\n";
+    case mark::diamond:
+        return "<polygon points=\"" + px(x) + "," + px(y - 1.4 * r) + " " + px(x + r) + "," + px(y) + " " + px(x) + ","
+               + px(y + 1.4 * r) + " " + px(x - r) + "," + px(y) + "\" fill=\"white\" stroke=\"" + l.colour
+               + "\" stroke-width=\"1.5\"" + extra + "/>\n";
+    default:
+        return "";
+    }
+}
+
+namespace {
+
+// printf's digits, "%g" or "%e", as the picture writes them: 0,25,
+// 2,5·10⁻³, 10⁻⁷.
+std::string written(const std::string& s, language lang)
+{
+    std::size_t e = s.find('e');
+    if (e == std::string::npos)
+        return typeset(s, lang);
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    std::string times = mantissa == "1" ? "" : mantissa == "-1" ? "−" : typeset(mantissa, lang) + "·";
+    return times + power(std::atoi(s.c_str() + e + 1));
+}
+
+std::string printed(const char* format, int digits, double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, format, digits, v);
+    return buf;
 }
 
 } // namespace
 
-std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil)
+std::string number(double v, int digits, language lang)
 {
-    // the range: whole decades around every error, and epsil
-    double lo = 1, hi = 1;
-    std::size_t passes = 1;
-    bool first = true;
+    return v == 0 ? "0" : written(printed("%.*g", digits, v), lang);
+}
+
+std::string power(int d)
+{
+    return "10" + raised(d);
+}
+
+std::string scientific(double v, language lang)
+{
+    std::string s = printed("%.*e", 2, v);
+    if (v == 0 || std::abs(std::atoi(s.c_str() + s.find('e') + 1)) < 3)
+        return number(v, 3, lang);
+    return written(s, lang);
+}
+
+double tick_step(double lo, double hi, int count)
+{
+    double raw = (hi - lo) / count;
+    double ten = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * ten >= raw)
+            return f * ten;
+    return 10 * ten;
+}
+
+std::string legend(double x, double y, const std::vector<std::pair<look, std::string>>& entries)
+{
+    std::string s;
+    for (const auto& [l, name] : entries) {
+        if (l.dash)
+            s += line(x, y, x + 36, y, l);
+        s += marker(x + 18, y, l);
+        s += text(x + 44, y + 4, escaped(name), " font-size=\"12\" class=\"legend\"");
+        y += 22;
+    }
+    return s;
+}
+
+} // namespace drawing
+
+namespace {
+
+using namespace drawing;
+
+constexpr int width = 800, height = 500;
+constexpr double left = 90, right = 530, top = 70, bottom = height - 60;
+
+// The methods' lines, and the accuracy's.
+const look looks[] = {
+    {"#1f5fbf", "", mark::circle},
+    {"#c0392b", "9 4", mark::square},
+    {"#1e8449", "2 3", mark::triangle},
+};
+const look accuracy{"#555555", "14 4 3 4", mark::none, 1.5};
+
+struct words {
+    const char* title;
+    const char* passes;
+    const char* error;
+};
+
+const words russian_words{"Сходимость к корню уравнения eˣ − e⁻ˣ − 2 = 0 в одинарной точности", "номер итерации k",
+    "погрешность |xₖ − x*|, x* = ln(1 + √2)"};
+const words english_words{
+    "Convergence to the root of eˣ − e⁻ˣ − 2 = 0 in single precision", "pass k", "error |xₖ − x*|, x* = ln(1 + √2)"};
+
+} // namespace
+
+std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil, language lang)
+{
+    const words& w = lang == language::russian ? russian_words : english_words;
+    // the range: whole decades around every error, and epsil (an error of
+    // 0 has no place on a logarithmic axis, and is left out)
+    double lo = 0, hi = 0;
+    std::size_t passes = 2;
+    auto take = [&](double e) {
+        if (!(e > 0))
+            return;
+        lo = lo > 0 ? std::min(lo, e) : e;
+        hi = std::max(hi, e);
+    };
     for (const auto& c : curves) {
         passes = std::max(passes, c.error.size());
-        for (double e : c.error) {
-            lo = first ? e : std::min(lo, e);
-            hi = first ? e : std::max(hi, e);
-            first = false;
-        }
+        for (double e : c.error)
+            take(e);
     }
-    if (epsil > 0) {
-        lo = std::min(lo, epsil);
-        hi = std::max(hi, epsil);
-    }
+    if (epsil > 0)
+        take(epsil);
+    if (!(lo > 0))
+        lo = hi = 1;
     int d_lo = static_cast<int>(std::floor(std::log10(lo)));
     int d_hi = static_cast<int>(std::ceil(std::log10(hi)));
     if (d_hi <= d_lo)
         d_hi = d_lo + 1;
-    int n_max = static_cast<int>(std::max<std::size_t>(passes, 2));
-    auto px = [&](double k) { return left + (k - 1) / (n_max - 1) * (right - left); };
-    auto py = [&](double e) { return bottom - (std::log10(e) - d_lo) / (d_hi - d_lo) * (bottom - top); };
+    int n_max = static_cast<int>(passes);
+    scale sx{1, static_cast<double>(n_max), left, right};
+    scale sy{static_cast<double>(d_lo), static_cast<double>(d_hi), bottom, top};
+    auto y_of = [&](double e) { return at(sy, std::log10(e)); };
 
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" viewBox=\"0 0 800 500\" "
-                    "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">\n"
-                    "<title>Сходимость методов</title>\n"
-                    "<rect width=\"800\" height=\"500\" fill=\"white\"/>\n";
-    s += text(width / 2.0, 28, "Сходимость к корню уравнения e^x − e^(−x) − 2 = 0 в одинарной точности",
-              " text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"");
+    std::string s = head(width, height, lang == language::russian ? "Сходимость методов" : "Convergence");
+    s += text(width / 2.0, 28, w.title, " text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"");
     s += text(width / 2.0, 50, escaped(subtitle), " text-anchor=\"middle\"");
 
     // decades on the y axis, passes on the x axis
+    const look grid{"#dddddd", "", mark::none, 1};
+    const look tick{"black", "", mark::none, 1};
     int every = (d_hi - d_lo + 9) / 10;
-    for (int d = d_lo; d <= d_hi; d += every) {
-        double y = py(std::pow(10.0, d));
-        s += line(left, y, right, y, "stroke=\"#dddddd\"");
-        s += "<text x=\"" + fmt("%.1f", left - 8) + "\" y=\"" + fmt("%.1f", y + 4)
-             + "\" text-anchor=\"end\">10<tspan dy=\"-6\" font-size=\"10\">" + (d < 0 ? "−" : "")
-             + std::to_string(std::abs(d)) + "</tspan></text>\n";
+    for (int d = d_lo; d <= d_hi; ++d) {
+        double y = at(sy, d);
+        s += line(left, y, right, y, grid);
+        if ((d - d_lo) % every == 0)
+            s += line(left - 5, y, left, y, tick)
+                 + text(left - 8, y, power(d), " dy=\"4\" text-anchor=\"end\" class=\"ytick\"");
     }
     int step = std::max(1, (n_max + 11) / 12);
     for (int k = 1; k <= n_max; k += step) {
-        double x = px(k);
-        s += line(x, bottom, x, bottom + 5, "stroke=\"black\"");
-        s += text(x, bottom + 20, std::to_string(k), " text-anchor=\"middle\"");
+        double x = at(sx, k);
+        s += line(x, bottom, x, bottom + 5, tick);
+        s += text(x, bottom + 20, std::to_string(k), " text-anchor=\"middle\" class=\"xtick\"");
     }
-    s += "<rect x=\"" + fmt("%.1f", left) + "\" y=\"" + fmt("%.1f", top) + "\" width=\"" + fmt("%.1f", right - left)
-         + "\" height=\"" + fmt("%.1f", bottom - top) + "\" fill=\"none\" stroke=\"black\"/>\n";
-    s += text((left + right) / 2, height - 18, "номер итерации k", " text-anchor=\"middle\"");
-    s += text(24, (top + bottom) / 2, "погрешность |x_k − x*|, x* = ln(1 + √2)",
-              " text-anchor=\"middle\" transform=\"rotate(-90 24 " + fmt("%.1f", (top + bottom) / 2) + ")\"");
+    s += "<rect class=\"frame\" x=\"" + px(left) + "\" y=\"" + px(top) + "\" width=\"" + px(right - left)
+         + "\" height=\"" + px(bottom - top) + "\" fill=\"none\" stroke=\"black\"/>\n";
+    s += text((left + right) / 2, height - 18, w.passes, " text-anchor=\"middle\"");
+    s += text(24, (top + bottom) / 2, w.error,
+        " text-anchor=\"middle\" transform=\"rotate(-90 24 " + px((top + bottom) / 2) + ")\"");
 
-    std::string legend;
-    double ly = top + 18;
+    std::vector<std::pair<look, std::string>> entries;
     if (epsil > 0) {
-        double y = py(epsil);
-        s += line(left, y, right, y, "stroke=\"#555555\" stroke-dasharray=\"6 4\"");
-        legend += line(right - 260, ly, right - 230, ly, "stroke=\"#555555\" stroke-dasharray=\"6 4\"");
-        std::ostringstream e;
-        e << "epsil = " << epsil;
-        legend += text(right - 222, ly + 4, e.str());
-        ly += 20;
+        double y = y_of(epsil);
+        s += line(left, y, right, y, accuracy, " class=\"epsil\"");
+        entries.push_back({accuracy, "ε = " + scientific(epsil, lang)});
     }
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        const char* colour = colours[i % 3];
-        std::string points;
-        std::string marks;
-        for (std::size_t k = 0; k < curves[i].error.size(); ++k) {
-            std::string x = fmt("%.1f", px(static_cast<double>(k + 1)));
-            std::string y = fmt("%.1f", py(curves[i].error[k]));
-            points += x + "," + y + " ";
-            marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"3\"/>";
-        }
-        s += "<g fill=\"" + std::string(colour) + "\"><polyline fill=\"none\" stroke=\"" + colour
-             + "\" stroke-width=\"2\" points=\"" + points + "\"/>" + marks + "</g>\n";
-        legend += line(right - 260, ly, right - 230, ly, "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
-        legend += text(right - 222, ly + 4, escaped(curves[i].name));
-        ly += 20;
+        const look& l = looks[i % 3];
+        std::vector<std::pair<double, double>> points;
+        for (std::size_t k = 0; k < curves[i].error.size(); ++k)
+            if (curves[i].error[k] > 0)
+                points.push_back({at(sx, static_cast<double>(k + 1)), y_of(curves[i].error[k])});
+        s += "<g>\n" + polyline(points, l, " class=\"series\"");
+        for (auto [x, y] : points)
+            s += marker(x, y, l);
+        s += "</g>\n";
+        entries.push_back({l, curves[i].name});
     }
-    s += "<rect x=\"" + fmt("%.1f", right - 270) + "\" y=\"" + fmt("%.1f", top + 4) + "\" width=\"262\" height=\""
-         + fmt("%.1f", ly - top - 6) + "\" fill=\"white\" fill-opacity=\"0.85\" stroke=\"#999999\"/>\n";
-    s += legend;
-    s += "</svg>\n";
-    return s;
+    s += legend(right + 16, top + 12, entries);
+    return s + tail();
 }
