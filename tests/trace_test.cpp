@@ -8,14 +8,13 @@
 #include "roots/passes.h"
 #include "roots/names.h"
 #include "roots/root.h"
+#include "scratch.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -344,22 +343,6 @@ TEST(output, that_cannot_be_written_ends_with_status_1)
         EXPECT_EQ(r.err, std::string("roots-trace: ошибка записи: ") + error + "\n") << redirect;
     }
 }
-
-// A folder of the test's own, whoever else runs the tests on the machine,
-// removed at the end.
-struct scratch {
-    std::string dir = testing::TempDir() + "trace_test.XXXXXX";
-    scratch()
-    {
-        if (!mkdtemp(dir.data()))
-            dir.clear();
-    }
-    ~scratch()
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
-};
 
 // The picture: a line per method with a point per pass, Russian titles,
 // and it renders.
