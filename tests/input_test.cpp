@@ -62,8 +62,41 @@ INSTANTIATE_TEST_SUITE_P(
                    menu_items + ask_choice + not_number + ask_choice + "\n\n" + farewell},
         typed_case{"rest_of_a_number_is_kept", "1e\n0\n1\n0.01\n4\n",
                    // 1 is read, and the e left behind is not a left end
+                   menu + ask_lim1 + not_number + ask_interval + good_end},
+        // CP1251's я first is a letter, not half of UTF-16's mark
+        typed_case{"ya_at_the_start", "\xFF\n1\n0\n1\n0.01\n4\n",
+                   menu_items + ask_choice + not_number + ask_choice + "\n\n" + ask_interval + good_end},
+        typed_case{"byte_order_mark_after_the_start", "1\n\xEF\xBB\xBF" "0\n0\n1\n0.01\n4\n",
                    menu + ask_lim1 + not_number + ask_interval + good_end}),
     name_of);
+
+// The same answers as they may stand in a file written elsewhere: read as
+// typed, with nothing shown of the difference.
+INSTANTIATE_TEST_SUITE_P(
+    written_otherwise, transcript,
+    ::testing::Values(
+        typed_case{"capital_exponent", "1\n0\n1\n1E-2\n4\n", menu + ask_interval + good_end},
+        typed_case{"plus_signs", "+1\n+0\n+1\n+1e-2\n4\n", menu + ask_interval + good_end},
+        typed_case{"windows_line_ends", "1\r\n0\r\n1\r\n0.01\r\n4\r\n", menu + ask_interval + good_end},
+        // Notepad's "UTF-8 with BOM": the mark at the very start is no answer
+        typed_case{"utf8_byte_order_mark", "\xEF\xBB\xBF" "1\n0\n1\n0.01\n4\n", menu + ask_interval + good_end}),
+    name_of);
+
+// A UTF-16 file (either byte order) cannot be read: one line on standard
+// error says what it must be, and it is the end of the input.
+class utf16_input : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(utf16_input, ends_with_one_line_that_says_why)
+{
+    auto r = run_piped(GetParam() + std::string("1\0\n\0", 4));
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, menu + goodbye);
+    EXPECT_EQ(r.err, "roots: ввод в UTF-16 не читается: файл должен быть в кодировке консоли или в UTF-8\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(byte_orders, utf16_input, ::testing::Values("\xFF\xFE", "\xFE\xFF"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "little_endian" : "big_endian"); });
 
 // The end of the input at each question: the farewell, and no pause.
 INSTANTIATE_TEST_SUITE_P(

@@ -178,14 +178,22 @@ bool stopped(const terminal& t)
 
 void type(terminal& t, const std::string& keys)
 {
+    // a long paste fills the terminal: what the screen received is read
+    // meanwhile, and the whole is bounded, as every wait is
+    int flags = fcntl(t.master, F_GETFL);
+    fcntl(t.master, F_SETFL, flags | O_NONBLOCK);
+    auto deadline = clock_type::now() + std::chrono::milliseconds(10000);
     std::size_t done = 0;
-    while (done < keys.size()) {
+    while (done < keys.size() && left_ms(deadline) > 0) {
         ssize_t k = write(t.master, keys.data() + done, keys.size() - done);
-        if (k <= 0 && errno != EINTR)
-            return;
         if (k > 0)
             done += static_cast<std::size_t>(k);
+        else if (errno == EAGAIN)
+            pump(t, 20);
+        else if (errno != EINTR)
+            break;
     }
+    fcntl(t.master, F_SETFL, flags);
 }
 
 std::size_t expect(terminal& t, const std::string& text, std::size_t from, int ms)

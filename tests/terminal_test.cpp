@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,13 +51,15 @@ protected:
         EXPECT_TRUE(same(settings(t), t.before));
     }
 
-    // After the key that ended a pause seen at `at`: the menu comes back,
-    // 4 ends the program, a key ends its last pause, and it exits with
-    // status 0, the terminal as it found it.
-    void leaves_from_the_menu(std::size_t at)
+    // After the key that ended a pause seen at `at`: the menu comes back
+    // (and waits, for idle_ms with nothing typed), 4 ends the program, a
+    // key ends its last pause, and it exits with status 0, the terminal as
+    // it found it.
+    void leaves_from_the_menu(std::size_t at, int idle_ms = 0)
     {
         at = expect(t, crlf(menu_items + ask_choice), at);
         ASSERT_NE(at, std::string::npos) << t.seen;
+        settle(t, idle_ms);
         type(t, "4\n");
         ASSERT_NE(expect(t, prompt, at), std::string::npos);
         type(t, "k");
@@ -98,7 +102,15 @@ TEST_P(key_press, of_several_bytes_counts_once)
                             "ж",              // one letter, two bytes in UTF-8
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
-                            "\033\033"}) {    // Alt-Esc
+                            "\033\033",       // Alt-Esc
+                            "\033",           // Esc alone, and Alt-[
+                            "\033[",
+                            // Shift+Alt+С in the kitty keyboard protocol,
+                            // with its alternate keys; then with its
+                            // release reported, and a release alone first
+                            "\033[1089:1057:99;4u",
+                            "\033[1089:1057:99;4u\033[1089:1057:99;4:3u",
+                            "\033[99;1:3uk"}) {
         at = to_pause(at);
         ASSERT_NE(at, std::string::npos);
         type(t, key);
@@ -740,26 +752,42 @@ TEST_P(bracketed, paste_is_read_without_its_markers)
     ends(false, 0);
 }
 
+const char* const paste_names[] = {"whole_session", "answers", "key", "end_marker_cut"};
+
 INSTANTIATE_TEST_SUITE_P(
     pastes, bracketed,
     ::testing::Values(std::vector<std::string>{"\033[200~1\n0\n1\n0.01\nk4\n\033[201~"},
                       std::vector<std::string>{"\033[200~1\n0\n1\n0.01\n\033[201~", "k", "\033[200~4\n\033[201~"},
-                      std::vector<std::string>{"1\n0\n1\n0.01\n", "\033[200~k\033[201~", "4\n"}),
-    [](const auto& info) {
-        return std::string(info.index == 0 ? "whole_session" : info.index == 1 ? "answers" : "key");
-    });
+                      std::vector<std::string>{"1\n0\n1\n0.01\n", "\033[200~k\033[201~", "4\n"},
+                      // the end marker cut between two reads, the second
+                      // after the key reader's wait
+                      std::vector<std::string>{"\033[200~1\n0\n1\n0.01\n\033[20", "1~", "k4\n"}),
+    [](const auto& info) { return std::string(paste_names[info.index]); });
 
-// What was typed ahead for the program and not read when it ends does not
-// go to the shell after it as commands.
-TEST_F(on_terminal, leaves_nothing_typed_ahead_to_the_shell)
+// What was typed ahead for the program and not read when it ends, by the
+// menu or stopped by a failed write, does not go to the shell after it as
+// commands.
+struct ahead_case {
+    const char* name;
+    const char* redirect;  // of the program's output
+    bool to_the_menu;      // whether the menu comes before the typing
+    const char* typed;
+};
+
+class typed_ahead : public on_terminal, public ::testing::WithParamInterface<ahead_case> {};
+
+TEST_P(typed_ahead, goes_nowhere_after_the_program)
 {
+    const auto& c = GetParam();
     t = start_shell({"LC_ALL=C.UTF-8", "TERM=dumb"});
     std::size_t at = expect(t, "$ ");
     ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, std::string(ROOTS_BIN) + "\n");
-    at = expect(t, crlf(ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    type(t, "4\nk\necho 'PAS''TED'\n");
+    type(t, std::string(ROOTS_BIN) + c.redirect + "\n" + (c.to_the_menu ? "" : c.typed));
+    if (c.to_the_menu) {
+        at = expect(t, crlf(ask_choice), at);
+        ASSERT_NE(at, std::string::npos) << t.seen;
+        type(t, c.typed);
+    }
     at = expect(t, "$ ", at);
     ASSERT_NE(at, std::string::npos) << t.seen;
     type(t, "echo '=do''ne'\n");
@@ -768,6 +796,12 @@ TEST_F(on_terminal, leaves_nothing_typed_ahead_to_the_shell)
     type(t, "exit\n");
     finish(t);
 }
+
+INSTANTIATE_TEST_SUITE_P(ends, typed_ahead,
+                         ::testing::Values(ahead_case{"by_the_menu", "", true, "4\nk\necho 'PAS''TED'\n"},
+                                           ahead_case{"on_a_failed_write", " >/dev/full", false,
+                                                      "echo 'PAS''TED'\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ending in the background (its output gone), the program leaves alone
 // what is typed for the shell meanwhile.
@@ -795,22 +829,125 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
 
 // A terminal that another program left without line editing hands over
 // what is typed as it comes, with no lines to wait for: the key after an
-// answer is the next one pressed.
-TEST_F(on_terminal, takes_the_next_key_on_a_terminal_left_without_line_editing)
+// answer is the next one pressed. Left with VMIN 0 (stty -icanon min 0),
+// a read there gives nothing until a key is typed, which is no end of the
+// input.
+struct raw_case {
+    const char* name;
+    cc_t min, time;
+};
+
+class without_line_editing : public on_terminal, public ::testing::WithParamInterface<raw_case> {};
+
+TEST_P(without_line_editing, takes_the_next_key)
 {
     t = start();
     termios raw = t.before;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = GetParam().min;
+    raw.c_cc[VTIME] = GetParam().time;
     tcsetattr(t.slave, TCSANOW, &raw);
     t.before = raw;
     std::size_t at = expect(t, crlf(ask_choice));
     ASSERT_NE(at, std::string::npos);
+    settle(t, 200);
     type(t, "1\n5\n5 ");
     at = expect(t, prompt, at);
     ASSERT_NE(at, std::string::npos) << t.seen;
-    settle(t, 100);
+    settle(t, 500);
     type(t, "k");
-    leaves_from_the_menu(at);
+    leaves_from_the_menu(at, 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(settings, without_line_editing,
+                         ::testing::Values(raw_case{"min_1", 1, 0}, raw_case{"min_0", 0, 0},
+                                           raw_case{"min_0_time_2", 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An end-of-file byte typed ahead while a pause had line editing off is
+// no end of the input but a key: the terminal did not take it for the end,
+// as it would have at the start of a line.
+TEST_F(on_terminal, takes_an_end_of_file_byte_typed_ahead_for_a_key)
+{
+    t = start();
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    type(t, "k1\n5\n5\n\x04");
+    at = expect(t, crlf(bad_interval) + prompt + "\r\n" + clear + crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    EXPECT_EQ(t.seen.find(crlf(goodbye)), std::string::npos) << t.seen;
+    type(t, "4\n");
+    ASSERT_NE(expect(t, crlf(goodbye) + prompt, at), std::string::npos) << t.seen;
+    type(t, "k");
+    ends(false, 0);
+}
+
+// Standard input a terminal other than the program's own (roots <
+// /dev/pts/N): it has no jobs to keep apart, and the pause takes its one
+// key there, and gives that terminal its settings back.
+TEST_F(on_terminal, waits_for_one_key_on_a_terminal_that_is_not_its_own)
+{
+    terminal other;
+    other.master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(other.master, 0);
+    ASSERT_EQ(grantpt(other.master) || unlockpt(other.master), 0);
+    const std::string name = ptsname(other.master);
+    other.slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other.slave, 0);
+    other.before = settings(other);
+    t = start_with(xterm, {}, name.c_str());
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(other, "1\n5\n5\n");
+    at = expect(t, prompt, at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    for (int i = 0; i < 100 && (settings(other).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    type(other, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    EXPECT_TRUE(same(settings(other), other.before));
+    type(other, "4\n");
+    ASSERT_NE(expect(t, crlf(goodbye) + prompt, at), std::string::npos) << t.seen;
+    type(other, "k");
+    ends(false, 0);
+    EXPECT_TRUE(same(settings(other), other.before));
+    close_terminal(other);
+}
+
+// A pasted line far longer than the terminal's 4 KiB (an answer with
+// thousands of blanks after it) is no end of the input, pasted at the menu
+// or at the pause: the results are those of a pipe.
+class long_line : public on_terminal, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(long_line, in_a_paste_gives_the_results_of_a_pipe)
+{
+    const std::string blanks(8000, ' ');
+    const std::string piped = results(run_piped("2\n0\n1\n0.001" + blanks + "\n3\n0\n1\n1e-5\n4\n").out);
+    ASSERT_EQ(std::count(piped.begin(), piped.end(), '\n'), 2) << piped;
+    t = start();
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    std::string key;
+    if (GetParam()) {
+        at = to_pause(at);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_TRUE(holds(t));
+        key = "k";
+    }
+    type(t, key + "2\n0\n1\n0.001" + blanks + "\nk3\n0\n1\n1e-5\nk4\n");
+    at = expect(t, crlf(goodbye) + prompt, at, 10000);
+    ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+    EXPECT_EQ(results(t.seen), piped);
+    EXPECT_EQ(t.seen.find(crlf(not_number)), std::string::npos);
+    settle(t, 300);
+    EXPECT_EQ(waitpid(t.pid, nullptr, WNOHANG), 0) << "the farewell pause waits for its key";
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(pasted, long_line, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "at_the_pause" : "at_the_menu"); });
 
 } // namespace

@@ -219,6 +219,20 @@ TEST_P(windows, stops_and_says_why_when_the_output_fails)
     EXPECT_EQ(r.err.substr(end), "\r\nstatus 1\n");
 }
 
+// Answers saved in Notepad: "UTF-8 with BOM" reads as without the mark;
+// UTF-16 gets one line on standard error and the end of the input.
+TEST_P(windows, reads_answers_saved_with_a_byte_order_mark)
+{
+    same_session("\xEF\xBB\xBF" "1\r\n0\r\n1\r\n0.01\r\n4\r\n", GetParam());
+    const std::string utf16("\xFF\xFE" "1\0\r\0\n\0", 8);
+    auto r = run_windows(utf16, GetParam());
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, crlf(convert(run_piped(utf16).out, "CP866")));
+    EXPECT_EQ(r.err,
+              crlf(convert("roots: ввод в UTF-16 не читается: файл должен быть в кодировке консоли или в UTF-8\n", "CP866")));
+}
+
 INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
 

@@ -14,9 +14,6 @@
 // lone Esc is told from the start of a sequence by this wait.
 inline constexpr int same_key_ms = 50;
 
-// The longest escape sequence taken as one key; a longer one is cut there.
-inline constexpr int longest_key = 16;
-
 // The bytes of one UTF-8 character whose lead byte c stands at `at`: the
 // count of it and the continuation bytes that follow, as many as c says.
 template <typename Peek>
@@ -40,13 +37,15 @@ inline bool utf8_lead(int c)
 
 // Esc [ or Esc O, then parameters 0-9 : ; < = > ?, intermediates space
 // to /, and a final byte @ to ~; n bytes are in so far (counted from the
-// key's first byte), and e is byte n.
+// key's first byte), and e is byte n. However many parameters there are
+// (the kitty keyboard protocol sends Shift+Alt+С with its alternate keys
+// as Esc [1089:1057:99;4u), the sequence is one key up to its final byte.
 template <typename Peek>
 int sequence_length(Peek&& peek, int n, int e)
 {
-    while (e >= 0x30 && e <= 0x3F && n < longest_key - 1)
+    while (e >= 0x30 && e <= 0x3F)
         e = peek(++n, same_key_ms);
-    while (e >= 0x20 && e <= 0x2F && n < longest_key - 1)
+    while (e >= 0x20 && e <= 0x2F)
         e = peek(++n, same_key_ms);
     return e >= 0x40 && e <= 0x7E ? n + 1 : n;
 }

@@ -3,6 +3,7 @@
 // What the parts of the POSIX console tell each other.
 
 #include "console/console.h"
+#include "console/input.h"
 
 #include <cstddef>
 
@@ -14,10 +15,6 @@ bool utf8_texts();
 // waited on. Returns 0, or the error that stopped the writing.
 int write_all(int fd, const char* s, std::size_t n);
 
-// Writes a fixed text (code page 1251) to standard error, converted as
-// show converts it, without going through cout.
-void show_error(const char* text);
-
 // The bytes typed ahead and not yet read by a question, held by the input:
 // count, byte i, and taking n bytes out from position i.
 std::size_t held();
@@ -26,7 +23,8 @@ void drop_held(std::size_t i, std::size_t n);
 
 // Reads one more byte from the terminal into what is held, once, without
 // waiting for it: 1 when it came, 0 when none was there or a signal came
-// first, -1 at the end of the input or on an error.
+// first, -1 at the end of the input, on an error, or when no more can be
+// held.
 int hold_one();
 
 // Reads the rest of the line the input stands in, as the questions read
@@ -42,9 +40,11 @@ bool line_open();
 bool input_ended();
 void end_input();
 
-// Whether the n held bytes from position i are a bracketed paste's marker,
-// which is not a key.
-bool paste_marker(std::size_t i, std::size_t n);
+// What the held bytes from position i on begin with: 1 when it is what
+// nobody types, a bracketed paste's marker or a key's release (its length
+// in n), which is no key; -1 when they end inside the start of one (an
+// escape sequence cut short); 0 otherwise.
+int no_key(std::size_t i, std::size_t& n);
 
 // Throws away what was typed at the terminal on standard input and not
 // read, when the program is in its foreground: what was meant for the

@@ -3,24 +3,41 @@
 
 #include "console/posix.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <poll.h>
+#include <string>
+#include <string_view>
+#include <termios.h>
 #include <unistd.h>
+
+// Reads up to n bytes (n at most 4096) of standard input behind what is
+// held; what read gives. Through a buffer of a size the compiler sees and,
+// out of line, with a count it cannot bound, so that the C library checks
+// the count against the buffer (_FORTIFY_SOURCE).
+[[gnu::noinline]] ssize_t read_behind(std::size_t n);
 
 namespace {
 
-// What has been read and not yet taken: bytes from..to of held_bytes. A
-// terminal hands over a line per read; a pipe or a paste up to the room.
+// What has been read and not yet taken: bytes from `from` on. A terminal
+// hands over a line per read, a pipe or a paste up to `room` bytes. The
+// questions take the bytes as they come, so that little is held; only the
+// pause holds more, the rest of a line typed ahead of it, which may be
+// long (a paste with thousands of blanks after an answer): up to
+// `most_held` bytes.
 constexpr std::size_t room = 4096;
-char held_bytes[room];
+constexpr std::size_t most_held = std::size_t{1} << 20;
+std::string held_bytes;
 std::size_t from = 0;
-std::size_t to = 0;
 
 // Whether the input has ended. A terminal gives the end (Ctrl-D) once and
 // then waits again, so the end is kept: one Ctrl-D is the end.
 bool ended = false;
+
+// Whether the first bytes of the input have been looked at for a
+// byte-order mark.
+bool started = false;
 
 // Whether the last byte read left its line open: a terminal hands over a
 // whole line per read, but a line typed ahead while the pause had line
@@ -29,106 +46,194 @@ bool open_line = false;
 
 // What a terminal with bracketed paste on (left so by another program)
 // puts around a paste; neither is typed by anybody, so both are dropped.
-constexpr char paste_start[] = "\033[200~";
-constexpr char paste_end[] = "\033[201~";
-constexpr std::size_t marker_size = sizeof paste_start - 1;
+constexpr std::string_view paste_start = "\033[200~";
+constexpr std::string_view paste_end = "\033[201~";
+
+// The longest key release taken as one (see release_part).
+constexpr std::size_t longest_release = 64;
 
 // Moves what is held to the front, to make room behind it.
 void compact()
 {
-    if (from > 0) {
-        std::memmove(held_bytes, held_bytes + from, to - from);
-        to -= from;
-        from = 0;
-    }
+    held_bytes.erase(0, from);
+    from = 0;
 }
 
-// Waits until standard input has something to read, or ms have passed.
-bool ready(int ms)
+// Waits until standard input has something to read, or its end, or an
+// error that the read after it will meet.
+void wait_input()
 {
-    for (;;) {
-        pollfd p = {STDIN_FILENO, POLLIN, 0};
-        int r = poll(&p, 1, ms);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r > 0;
+    pollfd p = {STDIN_FILENO, POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
-// Reads up to n bytes behind what is held. A terminal left non-blocking by
-// another program is waited on; a terminal that hung up (EIO), a closed
-// input and every other error are the end of the input, as the end of a
-// file is. Returns the count read, 0 at the end.
-std::size_t fill(std::size_t n, int ms)
+// Whether a read that gave no bytes is no end of the input: on a terminal
+// without line editing that another program left with VMIN 0 (stty -icanon
+// min 0), a read gives nothing when nothing has been typed yet.
+bool nothing_yet()
+{
+    termios t;
+    return isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &t) == 0 && !(t.c_lflag & ICANON) && t.c_cc[VMIN] == 0;
+}
+
+// Reads up to `room` bytes behind what is held, waiting as long as it
+// takes. A terminal left non-blocking by another program is waited on, and
+// so is one left with VMIN 0 (stty -icanon min 0), where a read gives
+// nothing while nothing has been typed; a terminal that hung up (EIO), a
+// closed input and every other error are the end of the input, as the end
+// of a file is. Returns the count read, 0 at the end.
+std::size_t fill()
 {
     compact();
-    if (to + n > room)
-        n = room - to;
-    if (n == 0)
-        return 0;
+    std::size_t n = std::min(room, most_held - held_bytes.size());
+    bool waited = false;  // for a terminal left with VMIN 0
     for (;;) {
-        if (ms >= 0 && !ready(ms))
-            return 0;
-        // read into a buffer of a size the compiler sees, so that the read
-        // is checked against it (_FORTIFY_SOURCE), then kept behind the rest
-        char chunk[room];
-        ssize_t k = read(STDIN_FILENO, chunk, n);
+        ssize_t k = read_behind(n);
         if (k > 0) {
-            std::memcpy(held_bytes + to, chunk, static_cast<std::size_t>(k));
-            to += static_cast<std::size_t>(k);
-            open_line = chunk[k - 1] != '\n';
+            open_line = held_bytes.back() != '\n';
             return static_cast<std::size_t>(k);
         }
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (ms < 0)
-                ready(-1);
+            wait_input();
+            continue;
+        }
+        // nothing again once the terminal said there was: it hung up (on
+        // Linux tcgetattr fails on such a terminal already, so that the
+        // second read is there for other systems)
+        if (k == 0 && !waited && nothing_yet()) {
+            wait_input();
+            waited = true;
             continue;
         }
         return 0;
     }
 }
 
-// How many of the n held bytes at p begin a paste marker: all of one, or
-// the start of one cut short by the end of what is held.
-std::size_t marker_part(const char* p, std::size_t n)
+// How many of the n bytes at p begin `marker`: all of it, or the start of
+// it cut short by the end of what is held; 0 when they differ.
+std::size_t marker_part(std::string_view held, std::string_view marker)
 {
-    std::size_t m = n < marker_size ? n : marker_size;
-    for (const char* marker : {paste_start, paste_end})
-        if (m > 0 && std::memcmp(p, marker, m) == 0)
-            return m;
+    std::size_t m = std::min(held.size(), marker.size());
+    return m > 0 && held.substr(0, m) == marker.substr(0, m) ? m : 0;
+}
+
+// How many of the held bytes are the release of a key, which is no key
+// either: the kitty keyboard protocol, asked to report events, sends a
+// key's release as Esc [ key ; modifiers:3 and a final byte (its press
+// without the :3). Its length, or 0; cut is set when the held bytes end
+// inside an escape sequence, which may still become one.
+std::size_t release_part(std::string_view held, bool& cut)
+{
+    cut = false;
+    if (held.size() < 2) {
+        cut = marker_part(held, "\033[") > 0;
+        return 0;
+    }
+    if (held[0] != '\033' || held[1] != '[')
+        return 0;
+    int field = 0;           // the parameter, counted by semicolons
+    int part = 0;            // its part, counted by colons
+    std::string_view event;  // the second parameter's second part
+    std::size_t i = 2;
+    for (; i < held.size() && i < longest_release; ++i) {
+        char c = held[i];
+        if (c >= 0x40 && c <= 0x7E)
+            return event == "3" ? i + 1 : 0;
+        if (c < 0x30 || c > 0x3F)
+            return 0;
+        if (c == ';') {
+            ++field;
+            part = 0;
+        } else if (c == ':') {
+            ++part;
+        } else if (field == 1 && part == 1) {
+            event = held.substr(i - event.size(), event.size() + 1);
+        }
+    }
+    cut = i < longest_release;
     return 0;
 }
 
+// What the held bytes from position i on begin with: 1 when a bracketed
+// paste's marker or a key's release stands there whole (its length in
+// whole), -1 when they end inside the start of one, 0 when neither.
+int unread(std::size_t i, std::size_t& whole)
+{
+    std::string_view held(held_bytes);
+    held.remove_prefix(from + i);
+    bool cut = false;
+    whole = release_part(held, cut);
+    for (std::string_view marker : {paste_start, paste_end}) {
+        std::size_t k = marker_part(held, marker);
+        if (k == marker.size())
+            whole = k;
+    }
+    return whole > 0 ? 1 : cut ? -1 : 0;
+}
+
 // Reads more behind what is held, waiting as long as it takes; false at
-// the end of the input, which is then kept.
+// the end of the input, which is then kept, and when no more can be held.
 bool more()
 {
-    if (ended)
+    if (ended || held() == most_held)
         return false;
     // the prompt is on the screen before the program waits
     std::cout.flush();
-    if (fill(room, -1) == 0)
+    if (fill() == 0)
         ended = true;
     return !ended;
 }
 
+// Looks at the start of the input for a byte-order mark: UTF-8's is
+// dropped; UTF-16's is said on standard error and ends the input.
+void start()
+{
+    for (;;) {
+        auto p = reinterpret_cast<const unsigned char*>(held_bytes.data() + from);
+        mark m = start_mark(p, held_bytes.size() - from);
+        if (m == mark::cut && more())
+            continue;
+        started = true;
+        if (m == mark::utf8)
+            from += 3;
+        if (m == mark::utf16) {
+            show_error(utf16_input.data());
+            from = held_bytes.size();
+            ended = true;
+        }
+        return;
+    }
+}
+
 } // namespace
+
+ssize_t read_behind(std::size_t n)
+{
+    char chunk[room];
+    ssize_t k = read(STDIN_FILENO, chunk, n);
+    if (k > 0)
+        held_bytes.append(chunk, static_cast<std::size_t>(k));
+    return k;
+}
 
 int look()
 {
+    if (!started)
+        start();
     for (;;) {
-        if (from == to && !more())
+        if (from == held_bytes.size() && !more())
             return -1;
-        std::size_t n = to - from;
-        std::size_t k = marker_part(held_bytes + from, n);
-        if (k == marker_size) {
-            from += k;
+        std::size_t whole = 0;
+        int u = unread(0, whole);
+        if (u > 0) {
+            from += whole;
             continue;
         }
-        // a marker cut by the end of a read: the rest is on its way
-        if (k > 0 && k == n && more())
+        // one cut by the end of a read: the rest is on its way
+        if (u < 0 && more())
             continue;
         return static_cast<unsigned char>(held_bytes[from]);
     }
@@ -144,7 +249,7 @@ int take()
 
 std::size_t held()
 {
-    return to - from;
+    return held_bytes.size() - from;
 }
 
 int held_at(std::size_t i)
@@ -154,27 +259,28 @@ int held_at(std::size_t i)
 
 void drop_held(std::size_t i, std::size_t n)
 {
-    char* at = held_bytes + from + i;
-    std::memmove(at, at + n, to - from - i - n);
-    to -= n;
+    held_bytes.erase(from + i, n);
 }
 
 void reopen_input()
 {
-    from = to = 0;
+    held_bytes.clear();
+    from = 0;
     ended = false;
+    started = false;
     open_line = false;
 }
 
 int hold_one()
 {
     compact();
-    if (to == room)
-        return 0;
+    // no room is no byte: the key ends there
+    if (held_bytes.size() == most_held)
+        return -1;
     char c;
     ssize_t k = read(STDIN_FILENO, &c, 1);
     if (k == 1) {
-        held_bytes[to++] = c;
+        held_bytes += c;
         open_line = c != '\n';
         return 1;
     }
@@ -203,7 +309,7 @@ void end_input()
     ended = true;
 }
 
-bool paste_marker(std::size_t i, std::size_t n)
+int no_key(std::size_t i, std::size_t& n)
 {
-    return n == marker_size && marker_part(held_bytes + from + i, n) == n;
+    return unread(i, n);
 }

@@ -34,8 +34,10 @@ bool dialogue = false;
     show_error(write_failed.data());
     // the system's words, in the language and the character set of the
     // locale as they come, not converted as the program's own texts are
+    // (a locale that cannot be set leaves them in English)
     std::setlocale(LC_MESSAGES, "");
     const char* why = std::strerror(err);
+    // standard error failing too: nowhere left to say so
     write_all(STDERR_FILENO, why, std::strlen(why));
     show_error("\n");
     if (dialogue)
@@ -61,8 +63,12 @@ int write_all(int fd, const char* s, std::size_t n)
             continue;
         if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p = {fd, POLLOUT, 0};
-            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+            int r;
+            while ((r = poll(&p, 1, -1)) < 0 && errno == EINTR) {
             }
+            // a wait that fails (no memory) is the write's failure
+            if (r < 0)
+                return errno;
             continue;
         }
         if (k < 0)
@@ -93,5 +99,7 @@ void open_console()
 {
     dialogue = true;
     open_output("roots");
+    // refused only when memory is out: what was typed ahead then stays
+    // for the shell, as after any other program
     std::atexit(drop_typed_ahead);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,7 +59,10 @@ const int ending[] = {
 };
 const int stopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Every ending signal, the real-time ones included, given to f.
+// Every ending signal, the real-time ones included, given to f. Not 32 and
+// 33: glibc keeps them for its threads (its SIGRTMIN is 34) and lets a
+// program neither catch nor block them; like SIGKILL they end the program
+// with the terminal as the pause holds it.
 template <typename F>
 void each_ending(F f)
 {
@@ -76,18 +80,31 @@ void each_ending(F f)
 struct sigaction before[NSIG];
 bool caught[NSIG];
 
-// Puts settings on the terminal, but only while the program is in the
-// foreground: from the background the call would stop the program
-// (SIGTTOU) or change the settings under the shell's feet.
-void put(const termios& t)
+// Makes call (a system call on the terminal on standard input, which
+// gives -1 when it fails) only while the program is in the terminal's
+// foreground: from the background it would stop the program (SIGTTOU) or
+// change the terminal under the shell's feet. SIGTTOU is blocked from
+// before the check to after the call, so that a call that the shell's bg
+// overtakes in between does not stop the program; what the call then does
+// in the background is a race no test can pin down. False when the call
+// was not made or failed.
+template <typename Call>
+bool in_front_do(Call call)
 {
     sigset_t ttou, old;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
+    // sigprocmask fails only on a wrong `how`
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    if (in_front())
-        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    bool done = in_front() && call() == 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    return done;
+}
+
+// Puts settings on the terminal, while the program is in front.
+bool put(const termios& t)
+{
+    return in_front_do([&] { return tcsetattr(STDIN_FILENO, TCSANOW, &t); });
 }
 
 void on_end(int sig)
@@ -106,7 +123,8 @@ void on_continue(int)
 }
 
 // Lets sig, blocked now, take its default action: the program ends or
-// stops there. After a stop it goes on here, with sig blocked again.
+// stops there. After a stop it goes on here, with sig blocked again. The
+// calls cannot fail: sig is one the pause caught, so a valid one.
 void act_by_default(int sig)
 {
     struct sigaction dfl = {};
@@ -121,25 +139,27 @@ void act_by_default(int sig)
     sigprocmask(SIG_BLOCK, &s, nullptr);
 }
 
-void install(int sig, void (*handler)(int))
+// False when the system refuses: the signal then keeps what it did.
+bool install(int sig, void (*handler)(int))
 {
     struct sigaction act = {};
     act.sa_handler = handler;
-    // no handler of the pause's runs inside another
+    // no handler of the pause's runs inside another (a signal left out of
+    // this mask could interrupt a handler: a race window, not a test)
     act.sa_mask = pause_signals;
-    sigaction(sig, &act, nullptr);
+    return sigaction(sig, &act, nullptr) == 0;
 }
 
 // Catches sig for the pause, unless the program was started with it
-// ignored.
+// ignored, or the system does not let it be caught: such a signal acts as
+// it would have.
 void catch_one(int sig, void (*handler)(int))
 {
-    sigaction(sig, nullptr, &before[sig]);
-    caught[sig] = before[sig].sa_handler != SIG_IGN;
-    if (caught[sig])
-        install(sig, handler);
+    caught[sig] = sigaction(sig, nullptr, &before[sig]) == 0 && before[sig].sa_handler != SIG_IGN
+                  && install(sig, handler);
 }
 
+// Cannot fail: the system took this signal's handler before.
 void release_one(int sig)
 {
     if (caught[sig])
@@ -169,6 +189,10 @@ void release_signals()
 // terminal as it was, and the program stops. Going on after any stop, the
 // pause's own or not (SIGSTOP), the pause takes the terminal back, once it
 // is in the foreground.
+//
+// A terminal that refuses its settings (one that hung up, or the program
+// in the background) is left as it is: there is nothing else to do with
+// it, and the pause reads it as it finds it.
 void act()
 {
     if (int sig = ending_signal) {
@@ -179,6 +203,7 @@ void act()
         stopping_signal = 0;
         put(saved);
         act_by_default(sig);
+        // the handler was there a moment ago: the system takes it again
         install(sig, on_stop);
         continued = 1;
     }
@@ -188,33 +213,49 @@ void act()
     }
 }
 
-// Takes the terminal into the pause's settings: no line editing and no
-// echo, but Ctrl-C and Ctrl-Z still work. TCSANOW, not TCSAFLUSH: what was
-// typed ahead stays typed.
-void hold_terminal()
-{
-    sigemptyset(&pause_signals);
-    each_ending([](int s) { sigaddset(&pause_signals, s); });
-    for (int s : stopping)
-        sigaddset(&pause_signals, s);
-    sigaddset(&pause_signals, SIGCONT);
-    sigprocmask(SIG_BLOCK, &pause_signals, &open_mask);
-    waiting = saved;
-    waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    waiting.c_cc[VMIN] = 1;
-    waiting.c_cc[VTIME] = 0;
-    catch_signals();
-    put(waiting);
-}
+// The terminal held for the pause, from the constructor to the
+// destructor, whichever way the pause ends: no line editing and no echo,
+// but Ctrl-C and Ctrl-Z still work. TCSANOW, not TCSAFLUSH: what was typed
+// ahead stays typed. A terminal that refuses the settings is read as it
+// is, with line editing on: the key then needs Enter.
+class holding {
+public:
+    holding()
+    {
+        sigemptyset(&pause_signals);
+        each_ending([](int s) { sigaddset(&pause_signals, s); });
+        for (int s : stopping)
+            sigaddset(&pause_signals, s);
+        sigaddset(&pause_signals, SIGCONT);
+        // Blocked from here to the wait, and again after it, so that no
+        // signal comes between two steps of taking the terminal or giving
+        // it back: one left out of the mask (SIGCONT, say) would open such a
+        // window, too narrow for a test to hit at will. sigprocmask fails
+        // only on a wrong `how`; a signal that came before this line acts as
+        // it always does.
+        sigprocmask(SIG_BLOCK, &pause_signals, &open_mask);
+        waiting = saved;
+        waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        waiting.c_cc[VMIN] = 1;
+        waiting.c_cc[VTIME] = 0;
+        catch_signals();
+        put(waiting);
+    }
 
-// Gives the settings back. A signal that comes from here on waits until
-// the handlers are gone and then acts as it always does.
-void free_terminal()
-{
-    put(saved);
-    release_signals();
-    sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-}
+    // Gives the settings back (a terminal that refuses them has hung up,
+    // or the program is in the background, where they are the shell's).
+    // A signal that comes from here on waits until the handlers are gone
+    // and then acts as it always does.
+    ~holding()
+    {
+        put(saved);
+        release_signals();
+        sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+    }
+
+    holding(const holding&) = delete;
+    holding& operator=(const holding&) = delete;
+};
 
 using std::chrono::steady_clock;
 
@@ -235,6 +276,7 @@ bool next_byte(int ms)
         // which stops the program until it is in front, as the shell expects
         pollfd p = {STDIN_FILENO, POLLIN, 0};
         int r = in_front() ? ppoll(&p, 1, ms >= 0 ? &left : nullptr, &open_mask) : 1;
+        // an error of ppoll's own (no memory) is no key, as a timeout is
         int got = 0;
         if (r > 0) {
             sigprocmask(SIG_SETMASK, &open_mask, nullptr);
@@ -275,15 +317,9 @@ bool in_front()
 
 void drop_typed_ahead()
 {
-    if (!isatty(STDIN_FILENO))
-        return;
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    if (in_front())
-        tcflush(STDIN_FILENO, TCIFLUSH);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    // what cannot be dropped (the terminal hung up) goes nowhere either
+    if (isatty(STDIN_FILENO))
+        in_front_do([] { return tcflush(STDIN_FILENO, TCIFLUSH); });
 }
 
 void wait_key()
@@ -294,16 +330,15 @@ void wait_key()
     // is nobody to press a key.
     if (!input_ended() && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
         std::size_t at = key_start();
-        bool waited = false;
+        std::optional<holding> hold;
         bool fresh = false;  // whether the key's first byte came during the pause
         // Byte i of the key: typed ahead, or read from the terminal now.
         auto peek = [&](int i, int ms) {
             std::size_t k = at + static_cast<std::size_t>(i);
             if (k >= held()) {
-                if (!waited) {
+                if (!hold) {
                     std::cout.flush();
-                    hold_terminal();
-                    waited = true;
+                    hold.emplace();
                 }
                 fresh = fresh || i == 0;
                 if (!next_byte(ms))
@@ -315,10 +350,22 @@ void wait_key()
         while (!input_ended()) {
             fresh = false;
             n = static_cast<std::size_t>(key_length(peek, utf8_texts()));
-            // a paste's markers are no key: the key comes after them
-            if (!paste_marker(at, n))
+            std::size_t whole = 0;
+            int nobody = no_key(at, whole);
+            // an escape sequence cut by the key's wait past its Esc [ (a
+            // paste's marker whose rest comes later over a slow link, say)
+            // is waited for to its end; Esc alone, and Esc [, are keys
+            // (Esc, Alt-[)
+            if (nobody < 0 && n >= 3 && at + n == held()) {
+                if (peek(static_cast<int>(n), -1) < 0)
+                    break;
+                continue;
+            }
+            // a paste's markers and a key's release are no key: the key
+            // comes after them
+            if (nobody <= 0)
                 break;
-            drop_held(at, n);
+            drop_held(at, whole);
             n = 0;
         }
         // The terminal's end-of-file key (Ctrl-D) is the end of the input
@@ -326,8 +373,7 @@ void wait_key()
         cc_t eof = saved.c_cc[VEOF];
         if (n > 0 && fresh && eof != _POSIX_VDISABLE && held_at(at) == eof)
             end_input();
-        if (waited)
-            free_terminal();
+        hold.reset();
         drop_held(at, n);
     }
     std::cout << std::endl;

@@ -111,13 +111,15 @@ void show(const char* text, char (&buf)[bufsize])
 void show_error(const char* text)
 {
     char buf[bufsize];
+    // standard error failing: nowhere left to say so
     convert(text, buf, [](const char* s, std::size_t n) { write_all(STDERR_FILENO, s, n); });
 }
 
 std::string texts_charset()
 {
     // Only the character type is taken from the environment: numbers are
-    // read and written the same way whatever the locale.
+    // read and written the same way whatever the locale. A locale the
+    // system lacks leaves the C locale, and so UTF-8.
     std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     std::string_view s = cs ? cs : "";

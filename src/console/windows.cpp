@@ -9,6 +9,7 @@
 // status 1.
 
 #include "console/console.h"
+#include "console/input.h"
 #include "console/outbuf.h"
 #include "console/output.h"
 
@@ -37,7 +38,8 @@ inline constexpr auto write_failed = cp1251(u8": ошибка записи: ");
 // fail(), which a write anywhere may call.
 const char* speaker = "roots";
 
-// A text of code page 1251 in UTF-16, as long as it is.
+// A text of code page 1251 in UTF-16, as long as it is. Code page 1251
+// has a character for every byte: the conversion cannot fail.
 std::wstring wide(const char* text)
 {
     int n = MultiByteToWideChar(1251, 0, text, -1, nullptr, 0);
@@ -60,7 +62,8 @@ bool write_all(HANDLE h, const char* s, std::size_t n)
     return true;
 }
 
-// Writes w to h: on a console as it is, elsewhere in code page 866.
+// Writes w to h (standard error): on a console as it is, elsewhere in code
+// page 866. A write that fails there has nowhere left to be told.
 void say(HANDLE h, const std::wstring& w)
 {
     DWORD done = 0;
@@ -122,6 +125,17 @@ void open_console()
     open_output("roots");
 }
 
+void show_error(const char* text)
+{
+    std::wstring w;
+    for (wchar_t c : wide(text)) {
+        if (c == L'\n')
+            w += L'\r';
+        w += c;
+    }
+    say(GetStdHandle(STD_ERROR_HANDLE), w);
+}
+
 void show(const char* text, char (&buf)[bufsize])
 {
     std::wstring w = wide(text);
@@ -147,6 +161,7 @@ void cls()
     // as on POSIX: only somebody at the console sees the screen
     if (console_at(STD_INPUT_HANDLE) && console_at(STD_OUTPUT_HANDLE)) {
         std::cout.flush();
+        // without the command interpreter nothing is cleared, and no harm
         std::system("cls");
     }
 }
@@ -158,6 +173,8 @@ void wait_key()
     // questions.
     if (console_at(STD_INPUT_HANDLE)) {
         std::cout.flush();
+        // without the command interpreter the pause goes straight on, as
+        // from a file: the program never stops there for good
         std::system("pause");
         return;
     }

@@ -2,10 +2,20 @@
 // hands them over.
 
 #include "console/console.h"
+#include "console/input.h"
 
 #include <iostream>
+#include <string>
 
-int look()
+namespace {
+
+// The first bytes of the input, read to look for a byte-order mark, and
+// given out before the rest when they are none.
+std::string first;
+bool started = false;
+bool ended = false;  // a UTF-16 input: nothing of it is read
+
+int next_of_cin()
 {
     std::streambuf* in = std::cin.rdbuf();
     // the prompt is on the screen before the program waits
@@ -17,10 +27,48 @@ int look()
                : std::char_traits<char>::to_int_type(std::char_traits<char>::to_char_type(c));
 }
 
+// Looks at the start of the input for a byte-order mark: UTF-8's is
+// dropped; UTF-16's is said on standard error and ends the input.
+void start()
+{
+    started = true;
+    mark m = mark::cut;
+    while (m == mark::cut) {
+        int c = next_of_cin();
+        if (c < 0)
+            break;
+        std::cin.rdbuf()->sbumpc();
+        first += static_cast<char>(c);
+        m = start_mark(reinterpret_cast<const unsigned char*>(first.data()), first.size());
+    }
+    if (m == mark::utf8)
+        first.clear();
+    if (m == mark::utf16) {
+        show_error(utf16_input.data());
+        first.clear();
+        ended = true;
+    }
+}
+
+} // namespace
+
+int look()
+{
+    if (!started)
+        start();
+    if (ended)
+        return -1;
+    if (!first.empty())
+        return static_cast<unsigned char>(first[0]);
+    return next_of_cin();
+}
+
 int take()
 {
     int c = look();
-    if (c >= 0)
+    if (c >= 0 && !first.empty())
+        first.erase(0, 1);
+    else if (c >= 0)
         std::cin.rdbuf()->sbumpc();
     return c;
 }

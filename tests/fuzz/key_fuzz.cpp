@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     int k = key_length(peek, utf8);
     check(n == 0 ? k == 0 : k >= 1);
-    check(k <= longest_key && k <= n);
+    check(k <= n);
     if (k == 0)
         return 0;
     // no line end and no Esc that starts another key is ever inside a key;
