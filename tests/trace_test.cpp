@@ -8,6 +8,7 @@
 #include "roots/passes.h"
 #include "roots/names.h"
 #include "roots/root.h"
+#include "scratch.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
@@ -347,7 +348,9 @@ TEST(output, that_cannot_be_written_ends_with_status_1)
 // and it renders.
 TEST(picture, has_a_point_per_pass_and_renders)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    const std::string& dir = folder.dir;
     std::string file = dir + "/trace_test.svg";
     auto r = trace({"--compare", "--svg=" + file, "0", "1", "1e-7"});
     ASSERT_EQ(r.status, 0) << r.err;
