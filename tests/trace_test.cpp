@@ -8,6 +8,7 @@
 #include "roots/passes.h"
 #include "roots/names.h"
 #include "roots/root.h"
+#include "scratch.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
@@ -446,7 +447,9 @@ TEST(output, that_cannot_be_written_ends_with_status_1)
 // and it renders.
 TEST(picture, has_a_point_per_pass_and_renders)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    const std::string& dir = folder.dir;
     std::string file = dir + "/trace_test.svg";
     auto r = trace({"--compare", "--svg=" + file, "0", "1", "1e-7"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -622,16 +625,12 @@ void spit(const std::string& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// A file in a folder of the tests' own, or the folder itself. No "//" in
-// the path: TeX takes that for "search every folder below".
-std::string scratch(const std::string& name = "")
+// A file in a folder of this run's own (scratch.h), or the folder itself.
+// (Its path has no "//", which TeX would take for "every folder below".)
+std::string in_folder(const std::string& name = "")
 {
-    std::string dir = testing::TempDir();
-    while (!dir.empty() && dir.back() == '/')
-        dir.pop_back();
-    dir += "/trace_formats";
-    mkdir(dir.c_str(), 0777);
-    return name.empty() ? dir : dir + "/" + name;
+    static const scratch folder;
+    return name.empty() ? folder.dir : folder.dir + "/" + name;
 }
 
 bool is_number(const std::string& s)
@@ -693,7 +692,7 @@ TEST(formats, markdown_renders_as_a_table_of_the_same_cells)
             return trace(a).out;
         };
         auto csv = read_csv(with("--format=csv"));
-        std::string md = scratch("table.md");
+        std::string md = in_folder("table.md");
         spit(md, with("--format=markdown"));
 #ifdef MARKDOWN
         auto html = run_command({MARKDOWN, "-m", "markdown", "-x", "tables", md}, "", {"LC_ALL=C.UTF-8"}, 30000);
@@ -751,7 +750,7 @@ TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
         std::vector<std::string> a{"--format=latex"};
         a.insert(a.end(), runs_for_formats[i].begin(), runs_for_formats[i].end());
         std::string tex = "table" + std::to_string(i) + ".tex";
-        spit(scratch(tex), trace(a).out);
+        spit(in_folder(tex), trace(a).out);
         doc += "\\input{" + tex + "}\n\n";
         a[0] = "--format=csv";
         auto csv = read_csv(trace(a).out);
@@ -760,15 +759,15 @@ TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
                 if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos)
                     numbers.push_back(r[c]);
     }
-    spit(scratch("handout.tex"), doc + "\\end{document}\n");
+    spit(in_folder("handout.tex"), doc + "\\end{document}\n");
     auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
-                          scratch(), PDFLATEX},
-                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + scratch()}, 240000);
+                          in_folder(), PDFLATEX},
+                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
     ASSERT_EQ(r.status, 0) << r.out;
-    std::string log = slurp(scratch("handout.log"));
+    std::string log = slurp(in_folder("handout.log"));
     EXPECT_EQ(log.find("Missing character"), std::string::npos) << log;
 #ifdef PDFTOTEXT
-    auto text = run_command({PDFTOTEXT, scratch("handout.pdf"), "-"}, "", {"LC_ALL=C.UTF-8"}, 30000);
+    auto text = run_command({PDFTOTEXT, in_folder("handout.pdf"), "-"}, "", {"LC_ALL=C.UTF-8"}, 30000);
     ASSERT_EQ(text.status, 0);
     // every fraction with its decimal comma, and no space after it
     for (std::string n : numbers) {
@@ -791,15 +790,15 @@ TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
     for (const auto& args : runs_for_formats) {
         std::vector<std::string> a{"--format=csv-ru"};
         a.insert(a.end(), args.begin(), args.end());
-        spit(scratch("sheet.csv"), trace(a).out);
+        spit(in_folder("sheet.csv"), trace(a).out);
         a[0] = "--format=csv";
         auto csv = read_csv(trace(a).out);
-        std::remove(scratch("sheet.fods").c_str());
+        std::remove(in_folder("sheet.fods").c_str());
         auto r = run_command({SOFFICE, "--headless", "--infilter=CSV:59,34,76,1,,1049", "--convert-to", "fods",
-                              "--outdir", scratch(), scratch("sheet.csv")},
-                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + scratch(), "PATH=/usr/bin:/bin"}, 120000);
+                              "--outdir", in_folder(), in_folder("sheet.csv")},
+                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + in_folder(), "PATH=/usr/bin:/bin"}, 120000);
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string sheet = slurp(scratch("sheet.fods"));
+        std::string sheet = slurp(in_folder("sheet.fods"));
         // the rows of the sheet, each cell "" (empty), a number's value or s:text
         std::vector<std::vector<std::string>> rows;
         for (std::size_t at = 0; (at = sheet.find("<table:table-row", at)) != std::string::npos;) {
@@ -894,8 +893,7 @@ namespace {
 
 TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
 {
-    std::string dir = scratch("files");
-    run_command({"/bin/rm", "-rf", dir}, "", {}, 10000);
+    std::string dir = in_folder("files");
     mkdir(dir.c_str(), 0777);
     std::string file = dir + "/c.svg";
     spit(file, "old");

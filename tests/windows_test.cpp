@@ -5,6 +5,7 @@
 // are shown in the terminal's UTF-8, numbers in their places.
 
 #include "child.h"
+#include "scratch.h"
 #include "pty.h"
 #include "sets.h"
 
@@ -314,9 +315,8 @@ TEST(windows_trace, draws_the_same_picture)
 // name the user typed, and no temporary file left beside it.
 TEST(windows_trace, writes_the_file_named_in_cyrillic)
 {
-    std::string dir = testing::TempDir() + "windows_trace_names";
-    run_command({"/bin/rm", "-rf", dir}, "", {}, 10000);
-    run_command({"/bin/mkdir", "-p", dir}, "", {}, 10000);
+    scratch folder;
+    std::string dir = folder.dir;
     auto win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=Z:" + dir + "/график.svg", "1", "0", "1", "0.01"}, "",
                            wine_env("ru_RU.UTF-8"), 180000);
     ASSERT_FALSE(win.timed_out);
