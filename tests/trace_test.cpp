@@ -414,13 +414,15 @@ TEST(help, is_russian_in_the_locale_s_character_set_with_an_example_per_form)
     for (const char* s : {"Использование:", "\n  roots-trace 1 0 1 0.01\n", "\n  roots-trace --compare 0 1 1e-8\n",
                           "\n  roots-trace --csv ", "--svg=", "\n  roots-trace ньютон 0 1 0\n"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
-    // KOI8-R has no dash: it becomes a hyphen, the rest is the same text
+    // KOI8-R has no dash, minus or ellipsis: they become a hyphen and three
+    // points, the rest (≤, √, ²) is the same text
     if (!have("ru_RU.KOI8-R"))
         GTEST_SKIP() << "no ru_RU.KOI8-R here (.ci/setup makes it)";
     auto koi = trace({"-h"}, {"LC_ALL=ru_RU.KOI8-R"});
     std::string plain = r.out;
-    for (std::size_t at; (at = plain.find("—")) != std::string::npos;)
-        plain.replace(at, std::string("—").size(), "-");
+    for (auto [c, stand_in] : {std::pair{"—", "-"}, {"−", "-"}, {"…", "..."}})
+        for (std::size_t at; (at = plain.find(c)) != std::string::npos;)
+            plain.replace(at, std::string(c).size(), stand_in);
     EXPECT_EQ(convert(koi.out, "UTF-8", "KOI8-R"), plain);
     EXPECT_EQ(koi.status, 0);
 }

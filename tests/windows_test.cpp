@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(systems, windows, testing::ValuesIn(systems),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
 
 // roots-trace.exe in each form of its output, against the POSIX program:
-// its texts redirected in code page 866 (the dash and ≤, which 866 lacks,
-// as a hyphen and <=), the CSV in UTF-8, both with Windows line ends; the picture the
+// its texts redirected in code page 866 (the signs 866 lacks, such as the
+// dash and ≤, as a hyphen and <=), the CSV in UTF-8, both with Windows line ends; the picture the
 // same bytes.
 struct trace_form {
     const char* name;
@@ -280,7 +280,7 @@ TEST_P(windows_trace, writes_what_the_posix_program_writes)
     ASSERT_EQ(posix.status, 0);
     std::string want = posix.out;
     if (!f.csv) {
-        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}, {"−", "-"}, {"≈", "~"}})
+        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}, {"−", "-"}, {"≈", "~"}, {"²", "^2"}, {"…", "..."}})
             for (std::size_t at; (at = want.find(c)) != std::string::npos;)
                 want.replace(at, std::string(c).size(), plain);
         want = convert(want, "CP866");
