@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     bool drawn = draw(docs + "/convergence.png", svg("on [0, 1]; ε = 10⁻⁹: in float only simple iteration meets d ≤ ε", english, beyond,
                                                      language::english))
                  && draw(docs + "/convergence.ru.png",
-                         svg("на отрезке [0, 1]; ε = 10⁻⁹ — условие d ≤ ε выполнено лишь в методе простых итераций", russian_curves, beyond));
+                         svg("отрезок [0; 1], ε = 10⁻⁹: условие d ≤ ε в float выполняется только в методе простых итераций", russian_curves, beyond));
     // a picture of each method on [0, 1] to the accuracy the README's
     // examples ask for
     constexpr float epsil = 1e-7f;

@@ -461,6 +461,9 @@ TEST(picture, has_a_point_per_pass_and_renders)
     std::string svg = s.str();
     EXPECT_NE(svg.find("Сходимость к корню уравнения"), std::string::npos);
     EXPECT_NE(svg.find("номер итерации k"), std::string::npos);
+    // the input in the picture's notation, as the pictures of the methods write it
+    EXPECT_NE(svg.find("три метода, отрезок [0; 1], ε = 10⁻⁷"), std::string::npos);
+    EXPECT_EQ(svg.find("epsil ="), std::string::npos);
     std::size_t at = 0;
     for (const auto& m : methods) {
         at = svg.find("<polyline", at);

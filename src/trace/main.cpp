@@ -27,10 +27,13 @@ std::vector<double> errors(const run_of& run)
     return e;
 }
 
+// In the picture's own notation, as the pictures of the methods write it:
+// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
 std::string subtitle(const std::string& what, const input& in)
 {
-    return what + std::string(picture_interval) + interval_text(num(in.lim1()), num(in.lim2())) + std::string(epsil_is)
-           + num(in.epsil(), 6);
+    using drawing::number;
+    return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
+           + "], ε = " + drawing::scientific(in.epsil());
 }
 
 void save(const std::string& name, const std::string& bytes)

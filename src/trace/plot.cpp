@@ -326,7 +326,7 @@ std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float e
            + s + in.svg
            + legend(right + 16, top + 12,
                {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {tangent, "касательная в (xₖ, f(xₖ))"},
-                   {approximation, "xₖ₊₁: нуль касательной"}, {origin_look, "начальное x₀"}})
+                   {approximation, "xₖ₊₁: нуль касательной"}, {origin_look, "начальное приближение x₀"}})
            + tail();
 }
 
@@ -379,7 +379,7 @@ std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, floa
            + s + in.svg
            + legend(right + 16, top + 12,
                {{graph, "y = φ(x) = ln(2 + e⁻ˣ)"}, {diagonal, "y = x"}, {cobweb, "ход итераций xₖ₊₁ = φ(xₖ)"},
-                   {origin_look, "начальное x₀"}})
+                   {origin_look, "начальное приближение x₀"}})
            + tail();
 }
 
@@ -417,7 +417,7 @@ std::string dichotomy_svg(const std::vector<roots::pass>& passes, float a, float
     for (int k = 0; k < shown; ++k)
         s += line(at(sx, passes[k].x), at(sy, 0), at(sx, passes[k].x), at(sy, f(passes[k].x)), drop);
     s += legend(right + 16, top + 12,
-        {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {origin_look, "концы a, b"}, {interval, "[aₖ, bₖ] после k итераций"},
+        {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {origin_look, "концы a и b"}, {interval, "[aₖ, bₖ] после k итераций"},
             {approximation, "середина xₖ₊₁"}});
     return s + tail();
 }
