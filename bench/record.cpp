@@ -51,8 +51,15 @@ std::string bound_text(const figures& f)
 
 // The short table's body: each method over all its cases, dichotomy's
 // ulps the worst over every interval.
-std::string brief_table(const outcome& res)
+// sep between the digit groups of a figure of five digits or more ("" for
+// none): the Russian table writes 4 884 906 427 as its prose does.
+std::string brief_table(const outcome& res, const std::string& sep)
 {
+    auto long_grouped = [&](const std::string& t) {
+        if (sep.empty() || t.size() < 5 || t.find_first_not_of("0123456789") != std::string::npos)
+            return t;
+        return grouped(std::stoull(t), sep);
+    };
     auto worst = dichotomy_worsts();
     std::ostringstream brief;
     for (std::size_t j = 0; j < n_epsil; ++j) {
@@ -65,9 +72,9 @@ std::string brief_table(const outcome& res)
                     sum.add(res.got[s][j]);
             unmet += sum.runs - sum.stops[0];
             brief << " | " << sum.worst_n() << " / " << sum.median_n() << " | "
-                  << ulps_text(mi.m == method::dichotomy ? worst[j].ulps : sum.worst_ulps);
+                  << long_grouped(ulps_text(mi.m == method::dichotomy ? worst[j].ulps : sum.worst_ulps));
         }
-        brief << " | " << unmet << " |\n";
+        brief << " | " << long_grouped(std::to_string(unmet)) << " |\n";
     }
     return brief.str();
 }
@@ -244,11 +251,10 @@ std::string record_text(const outcome& res, const options& o)
 void write_brief(const outcome& res, const std::string& top)
 {
     const std::string rule = "|---|---|---|---|---|---|---|---|\n";
-    const std::string brief = brief_table(res);
     const bool clean = res.violations == 0;
     std::string en = "| epsil | dichotomy: N worst / median | ulps | iteration: N worst / median | ulps | "
                      "Newton: N worst / median | ulps | runs not meeting the test |\n"
-                     + rule + brief
+                     + rule + brief_table(res, "")
                      + "\nN: passes, worst and median; ulps: the worst distance from the correctly rounded root "
                        "(for dichotomy the worst over every interval whose computed end signs differ, proved "
                        "and reached). "
@@ -261,7 +267,7 @@ void write_brief(const outcome& res, const std::string& top)
     const std::string nb = "\u00a0";
     std::string ru = "| epsil | дихотомия: N наибольшее / медиана | ulp | простые итерации: N наибольшее / медиана | ulp | "
                      "Ньютон: N наибольшее / медиана | ulp | прогонов, где условие не выполнено |\n"
-                     + rule + brief + "\nN" + nb + "— число итераций, наибольшее и" + nb + "медиана; ulp" + nb
+                     + rule + brief_table(res, nb) + "\nN" + nb + "— число итераций, наибольшее и" + nb + "медиана; ulp" + nb
                      + "— наибольшее расстояние от правильно округлённого корня в" + nb
                      + "единицах последнего разряда (для дихотомии" + nb
                      + "— наибольшее по всем отрезкам, где вычисленные знаки функции на концах различны: оно "
