@@ -66,7 +66,7 @@ inline constexpr std::string_view stop_repeated = "Остановка: ново�
 inline constexpr std::string_view stop_cycle = "Остановка: приближения зациклились — чередуются значения {a} и {b}";
 inline constexpr std::string_view stop_cap = "Остановка: достигнут предел в {n} итераций";
 inline constexpr std::string_view stop_rootless
-    = "Остановка: нет смены знака — метод половинного деления здесь неприменим, найденное значение — не корень.";
+    = "Остановка: нет смены знака, найденное значение — не корень.";
 inline constexpr std::string_view bound_line = "Гарантированная граница погрешности: |x − x*| ≤ {v}.";
 inline constexpr std::string_view guess_line = "Оценка погрешности (не гарантия): |x − x*| ≈ {v}.";
 
@@ -74,7 +74,7 @@ inline constexpr std::string_view guess_line = "Оценка погрешнос�
 inline constexpr std::string_view one_sign_line
     = "Вычисленные значения f на обоих концах отрезка одного знака: f(a) = {a}, f(b) = {b}.";
 inline constexpr std::string_view one_sign_why
-    = "Условие f(a)·f(b) < 0 не выполнено, поэтому середины сходятся к концу b.";
+    = "Условие f(a)·f(b) < 0 не выполнено: метод половинного деления неприменим (середины сходятся к концу b).";
 
 // What the a-priori counts of the table over accuracies bound.
 inline constexpr std::string_view priori_dichotomy
