@@ -374,7 +374,7 @@ const wrong_case wrongs[] = {
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
-     "не удалось открыть /nonexistent/c.svg: No such file or directory"},
+     "не удалось открыть «/nonexistent/c.svg»: No such file or directory"},
     // an option named as typed, and what is wrong with it
     {"csv_with_a_value", {"--csv=yes", "1", "0", "1", "0.1"}, 2, "параметр --csv не принимает значения"},
     {"help_with_a_value", {"--help=x"}, 2, "параметр --help не принимает значения"},
@@ -907,7 +907,7 @@ TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
                           ROOTS_TRACE_BIN, file},
                          "", {"LC_ALL=C.UTF-8"}, 10000);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "roots-trace: не удалось записать " + file + ": File too large\n");
+    EXPECT_EQ(r.err, "roots-trace: не удалось записать «" + file + "»: File too large\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(slurp(file), "old");
     EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
@@ -925,7 +925,7 @@ TEST(files, the_system_s_words_are_in_the_user_s_language)
         GTEST_SKIP() << "no Russian locales here (.ci/setup makes them)";
     auto r = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.UTF-8"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "roots-trace: не удалось открыть /nonexistent/c.svg: Нет такого файла или каталога\n");
+    EXPECT_EQ(r.err, "roots-trace: не удалось открыть «/nonexistent/c.svg»: Нет такого файла или каталога\n");
     auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
     EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"), r.err);
     auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",

@@ -126,8 +126,8 @@ inline constexpr std::string_view one_too_many = "лишний аргумент 
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
-inline constexpr std::string_view cannot_open = "не удалось открыть {f}: {why}";
-inline constexpr std::string_view cannot_write = "не удалось записать {f}: {why}";
+inline constexpr std::string_view cannot_open = "не удалось открыть «{f}»: {why}";
+inline constexpr std::string_view cannot_write = "не удалось записать «{f}»: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
