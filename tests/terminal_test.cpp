@@ -189,6 +189,41 @@ TEST_F(on_terminal, shows_the_menu_in_koi8_r)
         << t.seen;
 }
 
+// A terminal sends no UTF-16: the bytes of its mark, typed first, are two
+// letters of a one-byte character set, and so not a number.
+struct letters_case {
+    const char* locale;
+    const char* set;
+    const char* typed;  // UTF-8
+};
+
+void PrintTo(const letters_case& c, std::ostream* os)
+{
+    *os << c.locale;
+}
+
+class mark_letters : public on_terminal, public ::testing::WithParamInterface<letters_case> {};
+
+TEST_P(mark_letters, typed_first_are_no_number)
+{
+    const auto& c = GetParam();
+    if (!have(c.locale))
+        GTEST_SKIP() << "no " << c.locale << " locale here (.ci/setup makes it)";
+    t = start({std::string("LC_ALL=") + c.locale, "TERM=xterm"});
+    std::size_t at = expect(t, convert(ask_choice, c.set));
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, convert(std::string(c.typed) + "\n4\n", c.set));
+    EXPECT_NE(expect(t, crlf(convert(not_number + ask_choice + "\n\n" + goodbye, c.set)), at), std::string::npos)
+        << t.seen;
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(sets, mark_letters,
+                         ::testing::Values(letters_case{"ru_RU.CP1251", "CP1251", "яю"},    // FF FE
+                                           letters_case{"ru_RU.KOI8-R", "KOI8-R", "ЧЪ"}),  // FE FF
+                         [](const auto& info) { return std::string(info.index == 0 ? "cp1251" : "koi8_r"); });
+
 // A key cut short: what cannot belong to it ends it, and is the answer to
 // the next question.
 class cut_key : public on_terminal, public ::testing::WithParamInterface<const char*> {};
