@@ -76,8 +76,11 @@ else()
   # what changed for users, and the READMEs as a user of the installed
   # program reads them (without how to build it, and with no links into
   # the source tree), all but the copyright compressed as Debian policy asks
-  set(CPACK_PACKAGE_CONTACT "roots developers <roots@localhost>" CACHE STRING
-      "The package's maintainer, name <address>")
+  # the maintainer, unless a packager gives one: the Debian source
+  # package's, which lintian accepts
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/control maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^Maintainer: " "" maintainer "${maintainer}")
+  set(CPACK_PACKAGE_CONTACT "${maintainer}" CACHE STRING "The package's maintainer, name <address>")
   find_program(AWK NAMES awk mawk gawk REQUIRED)
   set(docs ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/NEWS.md.gz)
   add_custom_command(OUTPUT changelog.gz

@@ -106,11 +106,22 @@ const char* roots_bin()
     return given && *given ? given : ROOTS_BUILT;
 }
 
+const char* roots_trace_bin()
+{
+    const char* given = std::getenv("ROOTS_TRACE_BIN");
+    return given && *given ? given : ROOTS_TRACE_BUILT;
+}
+
 [[noreturn]] void exec_argv(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::vector<char*> envp;
     for (const auto& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
+    std::string locpath;
+    if (const char* given = std::getenv("LOCPATH")) {
+        locpath = std::string("LOCPATH=") + given;
+        envp.push_back(locpath.data());
+    }
     envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const auto& a : args)

@@ -31,20 +31,30 @@ offers "$methods" roots-trace ""
 offers "newton" roots-trace ne
 offers "ньютон" roots-trace нь
 offers "--compare --csv" roots-trace --c
+offers "--table" roots-trace --t
+offers "--errors" roots-trace --e
 offers "--svg=" roots-trace --s
+offers "--plot=" roots-trace --p
+offers "--format=" roots-trace --f
 offers "--help" roots-trace --h
 # a method only in its place, and never with --compare
 offers "" roots-trace 1 ""
 offers "" roots-trace --compare ""
+offers "" roots-trace --table ""
 offers "" roots-trace -- --compare 0 ""
 offers "dichotomy" roots-trace --csv di
 # a dash begins an option
-offers "--compare --csv --svg= --help --version" roots-trace 1 -
+offers "--errors --compare --table --format= --csv --svg= --plot= --help --version" roots-trace 1 -
 # a file after --svg, whether the name follows "=" or a space
 offers "picture.svg" roots-trace --svg pi
 offers "picture.svg" roots-trace --svg = pi
 offers "plain.txt picture.svg" roots-trace --svg =
 offers "$methods" roots-trace --svg = picture.svg ""
+# a file after --plot too, and a format after --format
+offers "picture.svg" roots-trace --plot = pi
+offers "csv csv-ru" roots-trace --format = cs
+offers "text csv csv-ru markdown latex" roots-trace --format ""
+offers "$methods" roots-trace --format = latex ""
 
 [ $failures = 0 ] && echo "completion: all cases pass"
 [ $failures = 0 ]

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Debian package as a distribution gets it: built with the release
-# preset and a real contact, once as a reference and then again with one
-# thing changed at a time (the table below); every build must give the
+# preset and a packager's contact, once as a reference and then again with
+# one thing changed at a time (the table below); every build must give the
 # same bytes. lintian must pass it, and it must hold the program, the
 # manual pages and the documentation, with the version of project()
 # everywhere.
@@ -12,7 +12,8 @@ src=$1 work=$2 version=$3
 shift 3
 programs=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-contact="roots developers <roots@example.org>"
+# a packager's own, not the default
+contact="A Packager <packager@example.net>"
 
 failures=0
 fail() {
@@ -34,14 +35,19 @@ mkdir "$nogit"
 printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$nogit/git"
 chmod +x "$nogit/git"
 
-# build NAME SOURCE FOLDER UMASK PATH: the package, in FOLDER, as
-# FOLDER/roots_<version>_amd64.deb; the log in FOLDER.log
+# build NAME SOURCE FOLDER UMASK PATH TZ UID: the package, in FOLDER, as
+# FOLDER/roots_<version>_amd64.deb, built by user UID if one is given;
+# the log in FOLDER.log
 build() {
-    local name=$1 from=$2 dir=$3 mask=$4 path=$5
+    local name=$1 from=$2 dir=$3 mask=$4 path=$5 tz=$6 uid=$7 as=()
+    if [ -n "$uid" ]; then
+        mkdir -p "$dir" && chown "$uid:$uid" "$dir"
+        as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+    fi
     (umask "$mask"
-     export PATH=$path
-     cmake -S "$from" --preset release -B "$dir" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
-         cmake --build "$dir" && (cd "$dir" && cpack -G DEB)) >"$dir.log" 2>&1 ||
+     export PATH=$path TZ=$tz
+     "${as[@]}" cmake -S "$from" --preset release -B "$dir" --fresh -DCPACK_PACKAGE_CONTACT="$contact" &&
+         "${as[@]}" cmake --build "$dir" && (cd "$dir" && "${as[@]}" cpack -G DEB)) >"$dir.log" 2>&1 ||
         { tail -30 "$dir.log"; echo "FAIL: the package does not build ($name)"; return 1; }
 }
 
@@ -54,21 +60,26 @@ trap 'case $elsewhere in /dev/shm/*) rm -rf "$elsewhere" ;; esac' EXIT
 # least a second after the one before, so that a time taken from the
 # clock differs.
 cases=(
-    "reference|$src|$work/reference|0022|$PATH"
-    "another folder|$src|$elsewhere/folder/deeper|0022|$PATH"
-    "without git, from a copy of the sources|$tree|$work/nogit-build|0022|$nogit:$PATH"
-    "under umask 0002|$tree|$work/umask|0002|$PATH"
+    "reference|$src|$work/reference|0022|$PATH|UTC0|"
+    "another folder|$src|$elsewhere/folder/deeper|0022|$PATH|UTC0|"
+    "without git, from a copy of the sources|$tree|$work/nogit-build|0022|$nogit:$PATH|UTC0|"
+    "under umask 0002|$tree|$work/umask|0002|$PATH|UTC0|"
+    "in Asia/Kolkata|$tree|$work/zone|0022|$PATH|Asia/Kolkata|"
 )
+# as root, by another user (nobody) too
+if [ "$(id -u)" = 0 ] && setpriv --version >/dev/null 2>&1; then
+    cases+=("by uid 65534|$tree|$work/user|0022|$PATH|UTC0|65534")
+fi
 one=
 # the table, shown and kept in work-dir/table.txt
 table=$work/table.txt
 row() { printf '%-42s %-16s %s\n' "$@" | tee -a "$table"; }
 row case sha256 "same as the reference"
 for c in "${cases[@]}"; do
-    IFS='|' read -r name from dir mask path <<<"$c"
+    IFS='|' read -r name from dir mask path tz uid <<<"$c"
     mkdir -p "$(dirname "$dir")"
     sleep 1
-    build "$name" "$from" "$dir" "$mask" "$path" || exit 1
+    build "$name" "$from" "$dir" "$mask" "$path" "$tz" "$uid" || exit 1
     deb=$dir/roots_${version}_amd64.deb
     [ -f "$deb" ] || { ls "$dir"; echo "FAIL: no $deb"; exit 1; }
     sum=$(sha256sum "$deb" | cut -c1-16)

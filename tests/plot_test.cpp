@@ -7,6 +7,7 @@
 #include "roots/names.h"
 #include "roots/passes.h"
 #include "roots/root.h"
+#include "scratch.h"
 #include "trace/plot.h"
 #include "trace/svg.h"
 
@@ -471,7 +472,9 @@ TEST(method_picture, dichotomy_rows_are_the_nested_intervals)
 // Each kind renders without a complaint.
 TEST(method_picture, every_kind_renders)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the pictures";
+    const std::string& dir = folder.dir;
     for (const auto& m : methods) {
         auto ps = passes_of(m.m, 0, 1, 1e-7f);
         origin o = start(m.m, 0, 1);

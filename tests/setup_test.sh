@@ -103,6 +103,9 @@ for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-ming
          wine64 strace dpkg-dev file lintian mandoc debhelper autopkgtest librsvg2-bin; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
+for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils; do
+    [[ $pkgs == *" $p "* ]] || fail "$p not installed"
+done
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
 [ "$(tail -1 <<<"$log")" = "locale-gen --keep-existing" ] || fail "locale-gen not last: $log"
 [ "$(grep -v '^#' <<<"$gen" | grep . | sort)" = "$(printf '%s\n' "$entries" "de_DE.UTF-8 UTF-8" | sort)" ] ||
@@ -113,7 +116,7 @@ grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
 
 # 2a. Each way of installing gets what it needs and no more: the light set,
 # then its own packages, and no locale.
-for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64"; do
+for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64 zip" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip"; do
     IFS='|' read -r args own <<<"$c"
     # (word splitting of $args is meant: one or two options)
     # shellcheck disable=SC2086
@@ -150,7 +153,7 @@ run user-no-sudo 1000 no "cmake" "C" "$shipped"
 [ $rc != 0 ] || fail "exit status 0"
 [ -z "$log" ] || fail "ran: $log"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "not one line: $err"
-[[ $err == *"as root, run: apt-get install --no-install-recommends ninja-build make g++ libncurses-dev" ]] ||
+[[ $err == *"as root, run: apt-get update && apt-get install --no-install-recommends ninja-build make g++ libncurses-dev" ]] ||
     fail "message: $err"
 run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --tests
 [ $rc != 0 ] || fail "exit status 0"

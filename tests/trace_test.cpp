@@ -8,14 +8,17 @@
 #include "roots/passes.h"
 #include "roots/names.h"
 #include "roots/root.h"
+#include "scratch.h"
 #include "sets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace roots;
@@ -53,6 +56,19 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// The columns of a text table: separated by two spaces or more.
+std::vector<std::string> columns(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        std::size_t end = line.find("  ", at);
+        out.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    return out;
+}
+
 std::vector<std::string> words(const std::string& line, char sep = ' ')
 {
     std::vector<std::string> out;
@@ -70,10 +86,17 @@ std::vector<std::string> words(const std::string& line, char sep = ' ')
 }
 
 // The passes of the program's own routine, as the rows must show them:
-// k, for dichotomy a and b, x, f(x), d.
-std::vector<std::vector<std::string>> expected_rows(method m, float lim1, float lim2, float epsil, reached& r)
+// k, for dichotomy a and b, x, f(x), d; k = 0 the start, a dash (in CSV
+// nothing) where it has no value.
+std::vector<std::vector<std::string>> expected_rows(method m, float lim1, float lim2, float epsil, reached& r,
+                                                    const std::string& dash = "—")
 {
     std::vector<std::vector<std::string>> rows;
+    origin o = start(m, lim1, lim2);
+    if (m == method::dichotomy)
+        rows.push_back({"0", num(o.a), num(o.b), dash, dash, dash});
+    else
+        rows.push_back({"0", num(o.a), num(func(o.a)), dash});
     r = solve(m, lim1, lim2, epsil, [&](const pass& p) {
         std::vector<std::string> row{std::to_string(p.n)};
         if (m == method::dichotomy) {
@@ -107,10 +130,14 @@ const trace_case traces[] = {
      "Остановка: новая середина совпала с концом отрезка", true, false},
     {"dichotomy_a_above_b", {"дихотомия", "0.9", "0.1", "1e-3"}, method::dichotomy, "Остановка: на итерации 10", false,
      false},
-    {"dichotomy_rootless", {"1", "0.881373584", "1", "0.01"}, method::dichotomy, "Остановка: на итерации 4", false,
+    {"dichotomy_rootless", {"1", "0.881373584", "1", "0.01"}, method::dichotomy, "Остановка: нет смены знака", false,
      true},
-    {"dichotomy_below_the_root", {"1", "0", "0.5", "1e-4"}, method::dichotomy, "Остановка: на итерации 13", false,
+    {"dichotomy_below_the_root", {"1", "0", "0.5", "1e-4"}, method::dichotomy, "Остановка: нет смены знака", false,
      true},
+    // the signs at the ends are dichotomy's concern only
+    {"iteration_on_one_sign", {"2", "0.881373584", "1", "0.01"}, method::iteration, "Остановка: на итерации 4", false,
+     false},
+    {"newton_on_one_sign", {"3", "0", "0.5", "1e-4"}, method::newton, "Остановка: на итерации", false, false},
     {"iteration", {"2", "0", "1", "1e-4"}, method::iteration, "Остановка: на итерации 8", false, false},
     {"iteration_at_0_is_met", {"итерации", "0", "1", "0"}, method::iteration, "Остановка: на итерации 12 выполнено",
      false, false},
@@ -144,13 +171,13 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
         seen.push_back(words(ls[at]));
     EXPECT_EQ(seen, rows) << r.out;
 
-    // the dialogue's result line: N rows, the last row's x
+    // the dialogue's result line: N rows after the start, the last row's x
     ASSERT_LT(at + 1, ls.size()) << r.out;
     const std::string& result = ls[at + 1];
     std::ostringstream x, fx;
     x << want.x;
     fx << func(want.x);
-    EXPECT_EQ(result, "Аргумент функции = " + x.str() + "\tФункция = " + fx.str() + "\tN = " + std::to_string(seen.size()));
+    EXPECT_EQ(result, "Аргумент функции = " + x.str() + "\tФункция = " + fx.str() + "\tN = " + std::to_string(seen.size() - 1));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(x.str(), num(as_float(seen.back()[c.m == method::dichotomy ? 3 : 1]), 6));
 
@@ -176,57 +203,112 @@ TEST_P(traced, writes_the_same_passes_as_csv)
     auto r = trace(args, {"LC_ALL=ru_RU.KOI8-R"});
     EXPECT_EQ(r.status, 0) << r.err;
     reached want{};
-    auto rows = expected_rows(c.m, as_float(c.args[1]), as_float(c.args[2]), as_float(c.args[3]), want);
+    auto rows = expected_rows(c.m, as_float(c.args[1]), as_float(c.args[2]), as_float(c.args[3]), want, "");
     auto ls = lines(r.out);
     ASSERT_FALSE(ls.empty());
-    EXPECT_EQ(ls[0], c.m == method::dichotomy ? "k,a,b,x,f(x),d" : "k,x,f(x),d");
+    EXPECT_EQ(ls[0], c.m == method::dichotomy ? "k,a,b,x,f(x),d,остановка,граница,оценка"
+                                              : "k,x,f(x),d,остановка,граница,оценка");
     std::vector<std::vector<std::string>> seen;
-    for (std::size_t i = 1; i < ls.size(); ++i)
-        seen.push_back(words(ls[i], ','));
+    std::string stopped;
+    for (std::size_t i = 1; i < ls.size(); ++i) {
+        auto w = words(ls[i], ',');
+        ASSERT_GE(w.size(), 3u) << ls[i];
+        stopped = w[w.size() - 3];
+        seen.push_back(std::vector<std::string>(w.begin(), w.end() - 3));
+    }
     EXPECT_EQ(seen, rows);
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(want.n));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(want.n) + 1);
+    // how it stopped, in the last row
+    const char* how[] = {"выполнено", "повтор", "цикл", "предел"};
+    EXPECT_EQ(stopped, c.one_sign ? "нет смены знака" : how[static_cast<int>(want.how)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto& info) { return std::string(info.param.name); });
 
-// --compare: the float columns are the routines' own; the double ones meet
-// an accuracy that float cannot.
-// What double reaches at 1e-8, as the methods' own bounds give it: the
-// last interval's width (27 halvings of [0, 1]), q/(1 - q) of the last
-// step for iteration (q < 1/5), and for Newton the square of the last step.
-struct compare_row {
-    std::string name;
-    method m;
-    double bound;
-};
-const compare_row compare_rows[] = {{"дихотомия", method::dichotomy, 1.0 / (1 << 27)},
-                                    {"простые итерации", method::iteration, 1e-8 / 4},
-                                    {"Ньютон", method::newton, 1e-15}};
+// --compare: the float columns are the routines' own, the error is against
+// x* beyond double; the double ones are the methods in double from the
+// typed text, as a plain replica here computes them.
+const long double root_ld = 0.8813735870195430252326093249797923090282L;
 
-TEST(compare, holds_the_float_results_of_each_method_and_a_double_that_meets_1e_8)
+std::string error_of(float x)
 {
-    auto r = trace({"--compare", "0", "1", "1e-8"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto ls = lines(r.out);
-    for (const auto& row : compare_rows) {
-        std::size_t i = 0;
-        while (i < ls.size() && ls[i].rfind(row.name + "  ", 0) != 0)
-            ++i;
-        ASSERT_LT(i, ls.size()) << row.name << " missing:\n" << r.out;
-        auto w = words(ls[i].substr(row.name.size()));
-        ASSERT_EQ(w.size(), 7u) << ls[i];
-        reached f = solve(row.m, 0, 1, 1e-8f);
-        EXPECT_EQ(w[0], num(f.x)) << ls[i];
-        EXPECT_EQ(w[1], num(func(f.x))) << ls[i];
-        EXPECT_EQ(w[2], std::to_string(f.n)) << ls[i];
-        EXPECT_EQ(w[4], num(std::fabs(f.x - root))) << ls[i];
-        EXPECT_LE(std::fabs(std::strtod(w[5].c_str(), nullptr) - root), row.bound) << ls[i];
-        EXPECT_GT(std::stoi(w[6]), 0);
-        if (row.m != method::iteration) {
-            EXPECT_NE(w[3], "выполнено") << "float does not meet 1e-8 by " << row.name;
+    return num(static_cast<double>(std::fabs(static_cast<long double>(x) - root_ld)));
+}
+
+struct double_run {
+    double x;
+    int n;
+};
+
+// The methods in double, written plainly: from the text as typed,
+// iteration from e^a - e^(-b) - 2, Newton from f(a), the same stop test.
+double_run in_double(method m, const std::string& ta, const std::string& tb, const std::string& te)
+{
+    auto read = [](std::string t) {
+        for (char& c : t)
+            c = c == ',' ? '.' : c;
+        return std::strtod(t.c_str(), nullptr);
+    };
+    double a = read(ta), b = read(tb), epsil = read(te);
+    auto f = [](double x) { return std::exp(x) - std::exp(-x) - 2; };
+    if (m == method::dichotomy) {
+        double fa = f(a);
+        for (int n = 1;; ++n) {
+            double c = (a + b) / 2;
+            bool end = c == a || c == b;
+            if (fa * f(c) < 0)
+                b = c;
+            else
+                a = c, fa = f(c);
+            if (!(epsil < std::fabs(b - a)) || end || n >= 1000)
+                return {c, n};
         }
     }
-    EXPECT_NE(r.out.find("x* = ln(1 + √2) = " + num(root, 17)), std::string::npos) << r.out;
+    double x = m == method::iteration ? std::exp(a) - std::exp(-b) - 2 : f(a), before = NAN;
+    for (int n = 1;; ++n) {
+        double older = before;
+        before = x;
+        x = m == method::iteration ? std::log(2 + std::exp(-x)) : x - f(x) / (std::exp(x) + std::exp(-x));
+        if (!(epsil < std::fabs(before - x)) || x == before || x == older || n >= 1000)
+            return {x, n};
+    }
+}
+
+const std::vector<std::string> compared[] = {{"0", "1", "1e-8"}, {"0.1", "0.9", "1e-12"}, {"0,3", "0.2", "1e-14"},
+                                             {"0.5", "1", "0"},   {"0", "1", "0"},       {"0.9", "0.8", "0.3"}};
+
+TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contrast)
+{
+    for (const auto& in : compared) {
+        auto r = trace({"--compare", in[0], in[1], in[2]});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto ls = lines(r.out);
+        for (const auto& i : methods) {
+            std::string name = i.m == method::dichotomy ? "дихотомия" : i.m == method::iteration ? "простые итерации" : "Ньютон";
+            std::size_t at = 0;
+            while (at < ls.size() && ls[at].rfind(name + "  ", 0) != 0)
+                ++at;
+            ASSERT_LT(at, ls.size()) << name << " missing:\n" << r.out;
+            auto w = columns(ls[at]);
+            ASSERT_EQ(w.size(), 10u) << ls[at];
+            reached f = solve(i.m, as_float(in[0]), as_float(in[1]), as_float(in[2]));
+            EXPECT_EQ(w[1], num(f.x)) << ls[at];
+            EXPECT_EQ(w[2], num(func(f.x))) << ls[at];
+            EXPECT_EQ(w[3], std::to_string(f.n)) << ls[at];
+            EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
+            // the proved bound holds; Newton's estimate is the only one
+            if (w[6] != "—") {
+                EXPECT_GE(std::strtold(w[6].c_str(), nullptr),
+                          std::fabs(static_cast<long double>(f.x) - root_ld))
+                    << ls[at];
+            }
+            EXPECT_EQ(w[7] != "—", i.m == method::newton) << ls[at];
+            double_run d = in_double(i.m, in[0], in[1], in[2]);
+            EXPECT_EQ(w[8], num(d.x, 17)) << in[0] << " " << in[1] << " " << in[2] << ": " << ls[at];
+            EXPECT_EQ(w[9], std::to_string(d.n)) << ls[at];
+        }
+        EXPECT_NE(r.out.find("x* = ln(1 + √2) = 0.88137358701954302523"), std::string::npos) << r.out;
+    }
 }
 
 TEST(compare, says_when_f_has_one_sign_at_both_ends)
@@ -246,17 +328,20 @@ TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
     ASSERT_EQ(r.status, 0) << r.err;
     auto ls = lines(r.out);
     ASSERT_EQ(ls.size(), 4u) << r.out;
-    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,погрешность,x_double,N_double");
-    const char* names[] = {"дихотомия", "итерации", "ньютон"};
+    EXPECT_EQ(ls[0], "метод,x,f(x),N,остановка,погрешность,граница,оценка,x_double,N_double");
+    // the names as the text table has them
+    const char* names[] = {"дихотомия", "простые итерации", "Ньютон"};
     for (int i = 0; i < 3; ++i) {
         auto w = words(ls[i + 1], ',');
-        ASSERT_EQ(w.size(), 8u) << ls[i + 1];
+        ASSERT_EQ(w.size(), 10u) << ls[i + 1];
         reached f = solve(methods[i].m, 0, 1, 0.001f);
         EXPECT_EQ(w[0], names[i]);
         EXPECT_EQ(w[1], num(f.x));
+        EXPECT_EQ(w[2], num(func(f.x)));
         EXPECT_EQ(w[3], std::to_string(f.n));
         EXPECT_EQ(w[4], "выполнено");
-        EXPECT_LE(std::fabs(std::strtod(w[6].c_str(), nullptr) - root), 0.001);
+        EXPECT_EQ(w[5], error_of(f.x));
+        EXPECT_EQ(w[8], num(in_double(methods[i].m, "0", "1", "0.001").x, 17));
     }
 }
 
@@ -277,6 +362,7 @@ void PrintTo(const wrong_case& c, std::ostream* os)
 const wrong_case wrongs[] = {
     {"unknown_option", {"--frobnicate", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frobnicate»"},
     {"unknown_short_option", {"-x", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-x»"},
+    {"unknown_option_with_a_value", {"--frob=1", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frob=1»"},
     {"missing_argument", {"1", "0", "1"}, 2, "не хватает аргументов: нужны МЕТОД A B EPSIL"},
     {"missing_for_compare", {"--compare", "0"}, 2, "не хватает аргументов: нужны A B EPSIL"},
     {"one_too_many", {"--compare", "1", "0", "1", "0.1"}, 2, "лишний аргумент «0.1»"},
@@ -289,6 +375,20 @@ const wrong_case wrongs[] = {
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
      "не удалось открыть /nonexistent/c.svg: No such file or directory"},
+    // an option named as typed, and what is wrong with it
+    {"csv_with_a_value", {"--csv=yes", "1", "0", "1", "0.1"}, 2, "параметр --csv не принимает значения"},
+    {"help_with_a_value", {"--help=x"}, 2, "параметр --help не принимает значения"},
+    {"compare_with_a_value", {"--compare=1", "0", "1", "0.1"}, 2, "параметр --compare не принимает значения"},
+    {"unknown_format", {"--format=xml", "1", "0", "1", "0.1"}, 2, "неизвестный формат «xml»"},
+    {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
+    {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
+    {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
+    {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
+    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
+    // a negative operand that does not read is not an option
+    {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
+    {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
+    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
@@ -347,7 +447,9 @@ TEST(output, that_cannot_be_written_ends_with_status_1)
 // and it renders.
 TEST(picture, has_a_point_per_pass_and_renders)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    const std::string& dir = folder.dir;
     std::string file = dir + "/trace_test.svg";
     auto r = trace({"--compare", "--svg=" + file, "0", "1", "1e-7"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -384,6 +486,524 @@ TEST(picture, has_a_point_per_pass_and_renders)
 #else
     GTEST_SKIP() << "no rsvg-convert here (.ci/setup --tests installs librsvg2-bin)";
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// The table of a run as CSV: the header's names, then each row's fields.
+struct csv_table {
+    std::vector<std::string> head;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t at(const std::string& name) const
+    {
+        return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    }
+};
+
+csv_table read_csv(const std::string& text, char sep = ',')
+{
+    csv_table t;
+    auto ls = lines(text);
+    if (ls.empty())
+        return t;
+    t.head = words(ls[0], sep);
+    for (std::size_t i = 1; i < ls.size(); ++i)
+        t.rows.push_back(words(ls[i], sep));
+    return t;
+}
+
+#ifdef PYTHON3
+// e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
+// no error), in 60-digit decimal arithmetic; "-" where undefined.
+const char* exact_errors = R"(
+import struct, sys
+from decimal import Decimal as D, getcontext
+getcontext().prec = 60
+root = (1 + D(2).sqrt()).ln()
+xs = [l.strip() for l in sys.stdin]
+e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
+ok = lambda i: 0 <= i < len(e) and e[i] is not None and e[i] > 0
+for k in range(len(e)):
+    back = k > 0 and ok(k - 1) and e[k] is not None
+    p = None
+    if k > 0 and ok(k - 1) and ok(k) and ok(k + 1) and e[k] != e[k - 1]:
+        p = (e[k + 1] / e[k]).ln() / (e[k] / e[k - 1]).ln()
+    vals = [e[k], e[k] / e[k - 1] if back else None, e[k] / e[k - 1] ** 2 if back else None, p]
+    print(' '.join('-' if v is None else str(v) for v in vals))
+)";
+
+// The printed value is the exact one to its digits (half a unit of the last).
+void same_to_the_digits(const std::string& shown, const std::string& exact, int digits, const std::string& where)
+{
+    if (exact == "-") {
+        EXPECT_EQ(shown, "") << where;
+        return;
+    }
+    ASSERT_NE(shown, "") << where << " (exact " << exact << ")";
+    long double e = std::strtold(exact.c_str(), nullptr), s = std::strtold(shown.c_str(), nullptr);
+    long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(e))) - (digits - 1));
+    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9L)) << where << ": shown " << shown << ", exact " << exact;
+}
+
+struct errors_case {
+    std::vector<std::string> args;
+};
+
+// The error columns against an independent computation, for a table of
+// inputs: each method, a limit of single precision, starts on both sides.
+TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_digit)
+{
+    const std::vector<std::string> cases[] = {
+        {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
+        {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--errors", "--csv"};
+        args.insert(args.end(), c.begin(), c.end());
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto t = read_csv(r.out);
+        std::string xs;
+        for (const auto& row : t.rows)
+            xs += row[t.at("x")] + "\n";
+        auto exact = run_command({PYTHON3, "-c", exact_errors}, xs, {"LC_ALL=C.UTF-8"}, 30000);
+        ASSERT_EQ(exact.status, 0) << exact.err;
+        auto want = lines(exact.out);
+        ASSERT_EQ(want.size(), t.rows.size());
+        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_k-1", 6}, {"e_k/e_k-1^2", 6}, {"p_k", 6}};
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            auto w = words(want[k]);
+            for (std::size_t j = 0; j < 4; ++j)
+                same_to_the_digits(t.rows[k][t.at(cols[j].first)], w[j], cols[j].second,
+                                   c[0] + " " + c[1] + " " + c[2] + " " + c[3] + ", k = " + std::to_string(k) + ", "
+                                       + cols[j].first);
+        }
+    }
+}
+#endif
+
+// The error the issue found wrong in its ninth digit, and the ratios a
+// student must see settle: 3 - 2 sqrt 2 for iteration, 1/(2 sqrt 2) for Newton.
+TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
+{
+    auto it = read_csv(trace({"--errors", "--csv", "2", "0", "1", "1e-6"}).out);
+    ASSERT_GT(it.rows.size(), 8u);
+    EXPECT_EQ(it.rows[6][it.at("e_k/e_k-1")].substr(0, 4), "0.17");
+    auto nt = read_csv(trace({"--errors", "--csv", "3", "0", "1", "1e-7"}).out);
+    ASSERT_GT(nt.rows.size(), 5u);
+    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
+    EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
+    EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+} // namespace
+
+// Each format read back by the program its users open it with, against the
+// CSV of the same run: every number the same number, every word the same
+// word, a dash where CSV has nothing.
+namespace {
+
+const std::vector<std::string> runs_for_formats[] = {
+    {"--errors", "3", "0", "1", "1e-7"},
+    {"--errors", "1", "0.9", "0.1", "1e-3"},
+    {"--compare", "0", "1", "1e-8"},
+    {"--table", "0", "1", "0.1", "1e-8"},
+};
+
+std::string slurp(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A file in a folder of this run's own (scratch.h), or the folder itself.
+// (Its path has no "//", which TeX would take for "every folder below".)
+std::string in_folder(const std::string& name = "")
+{
+    static const scratch folder;
+    return name.empty() ? folder.dir : folder.dir + "/" + name;
+}
+
+bool is_number(const std::string& s)
+{
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == 0;
+}
+
+// The columns that CSV alone has: how a one-method run stopped, its bounds.
+bool machine_only(const csv_table& t, std::size_t col)
+{
+    return t.head[0] == "k" && (t.head[col] == "остановка" || t.head[col] == "граница" || t.head[col] == "оценка");
+}
+
+std::string unescaped(std::string s)
+{
+    for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        for (std::size_t at; (at = s.find(from)) != std::string::npos;)
+            s.replace(at, std::string(from).size(), to);
+    return s;
+}
+
+// A Markdown number back in C: 1,5·10⁻⁷ is 1.5e-7.
+std::string plain_number(std::string s)
+{
+    std::replace(s.begin(), s.end(), ',', '.');
+    auto dot = s.find("·10");
+    if (dot == std::string::npos)
+        return s;
+    std::string exp;
+    static const char* const sup[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    for (std::size_t at = dot + std::string("·10").size(); at < s.size();) {
+        if (s.compare(at, std::string("⁻").size(), "⁻") == 0) {
+            exp += '-';
+            at += std::string("⁻").size();
+            continue;
+        }
+        bool found = false;
+        for (int d = 0; d < 10; ++d)
+            if (s.compare(at, std::string(sup[d]).size(), sup[d]) == 0) {
+                exp += static_cast<char>('0' + d);
+                at += std::string(sup[d]).size();
+                found = true;
+            }
+        if (!found)
+            return s;
+    }
+    return s.substr(0, dot) + "e" + exp;
+}
+
+TEST(formats, markdown_renders_as_a_table_of_the_same_cells)
+{
+#if defined(MARKDOWN) || defined(PANDOC)
+    for (const auto& args : runs_for_formats) {
+        auto with = [&](const char* f) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            return trace(a).out;
+        };
+        auto csv = read_csv(with("--format=csv"));
+        std::string md = in_folder("table.md");
+        spit(md, with("--format=markdown"));
+#ifdef MARKDOWN
+        auto html = run_command({MARKDOWN, "-m", "markdown", "-x", "tables", md}, "", {"LC_ALL=C.UTF-8"}, 30000);
+#else
+        auto html = run_command({PANDOC, "-f", "markdown", "-t", "html", md}, "", {"LC_ALL=C.UTF-8"}, 30000);
+#endif
+        ASSERT_EQ(html.status, 0) << html.err;
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t at = 0; (at = html.out.find("<tr", at)) != std::string::npos;) {
+            std::size_t end = html.out.find("</tr>", at);
+            std::vector<std::string> cells;
+            for (std::size_t c = at; (c = html.out.find("<t", c + 1)) != std::string::npos && c < end;) {
+                if (html.out[c + 2] != 'd' && html.out[c + 2] != 'h')
+                    continue;
+                std::size_t from = html.out.find('>', c) + 1;
+                cells.push_back(unescaped(html.out.substr(from, html.out.find("</t", from) - from)));
+            }
+            rows.push_back(cells);
+            at = end;
+        }
+        ASSERT_EQ(rows.size(), csv.rows.size() + 1) << html.out;
+        for (std::size_t r = 0; r < csv.rows.size(); ++r) {
+            std::vector<std::string> want;
+            for (std::size_t c = 0; c < csv.head.size(); ++c)
+                if (!machine_only(csv, c))
+                    want.push_back(csv.rows[r][c]);
+            ASSERT_EQ(rows[r + 1].size(), want.size()) << args[0];
+            for (std::size_t c = 0; c < want.size(); ++c) {
+                const std::string& got = rows[r + 1][c];
+                if (want[c].empty())
+                    EXPECT_EQ(got, "—");
+                else if (is_number(want[c]))
+                    EXPECT_EQ(std::strtod(plain_number(got).c_str(), nullptr), std::strtod(want[c].c_str(), nullptr))
+                        << got << " for " << want[c];
+                else
+                    EXPECT_EQ(got, want[c]);
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no Markdown renderer here (.ci/setup --tests installs python3-markdown)";
+#endif
+}
+
+TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
+{
+#ifdef PDFLATEX
+    std::string doc = "\\documentclass{article}\n\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n"
+                      "\\usepackage[russian]{babel}\n"
+                      // a page that holds the widest table, for the text read back
+                      "\\pdfpagewidth=60cm \\pdfpageheight=120cm \\textwidth=55cm \\textheight=110cm\n"
+                      "\\begin{document}\n";
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < std::size(runs_for_formats); ++i) {
+        std::vector<std::string> a{"--format=latex"};
+        a.insert(a.end(), runs_for_formats[i].begin(), runs_for_formats[i].end());
+        std::string tex = "table" + std::to_string(i) + ".tex";
+        spit(in_folder(tex), trace(a).out);
+        doc += "\\input{" + tex + "}\n\n";
+        a[0] = "--format=csv";
+        auto csv = read_csv(trace(a).out);
+        for (const auto& r : csv.rows)
+            for (std::size_t c = 0; c < r.size(); ++c)
+                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos)
+                    numbers.push_back(r[c]);
+    }
+    spit(in_folder("handout.tex"), doc + "\\end{document}\n");
+    auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
+                          in_folder(), PDFLATEX},
+                         "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::string log = slurp(in_folder("handout.log"));
+    EXPECT_EQ(log.find("Missing character"), std::string::npos) << log;
+#ifdef PDFTOTEXT
+    auto text = run_command({PDFTOTEXT, in_folder("handout.pdf"), "-"}, "", {"LC_ALL=C.UTF-8"}, 30000);
+    ASSERT_EQ(text.status, 0);
+    // every fraction with its decimal comma, and no space after it
+    for (std::string n : numbers) {
+        n = n.substr(0, n.find('e'));
+        n = n.substr(n[0] == '-' ? 1 : 0);
+        std::replace(n.begin(), n.end(), '.', ',');
+        EXPECT_NE(text.out.find(n), std::string::npos) << n;
+    }
+#endif
+#else
+    GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
+#endif
+}
+
+// LibreOffice Calc reads the Russian CSV (semicolons, decimal commas) with
+// Russian number recognition: every number cell a number, of the same value.
+TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
+{
+#ifdef SOFFICE
+    for (const auto& args : runs_for_formats) {
+        std::vector<std::string> a{"--format=csv-ru"};
+        a.insert(a.end(), args.begin(), args.end());
+        spit(in_folder("sheet.csv"), trace(a).out);
+        a[0] = "--format=csv";
+        auto csv = read_csv(trace(a).out);
+        std::remove(in_folder("sheet.fods").c_str());
+        auto r = run_command({SOFFICE, "--headless", "--infilter=CSV:59,34,76,1,,1049", "--convert-to", "fods",
+                              "--outdir", in_folder(), in_folder("sheet.csv")},
+                             "", {"LC_ALL=ru_RU.UTF-8", "HOME=" + in_folder(), "PATH=/usr/bin:/bin"}, 120000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string sheet = slurp(in_folder("sheet.fods"));
+        // the rows of the sheet, each cell "" (empty), a number's value or s:text
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t at = 0; (at = sheet.find("<table:table-row", at)) != std::string::npos;) {
+            std::size_t end = sheet.find("</table:table-row>", at);
+            std::vector<std::string> cells;
+            for (std::size_t c = at; (c = sheet.find("<table:table-cell", c + 1)) != std::string::npos && c < end;) {
+                std::string tag = sheet.substr(c, sheet.find('>', c) - c);
+                int repeat = 1;
+                if (auto k = tag.find("table:number-columns-repeated=\""); k != std::string::npos)
+                    repeat = std::stoi(tag.substr(k + 31));
+                std::string v;
+                if (auto k = tag.find("office:value-type=\"float\""); k != std::string::npos) {
+                    auto at_v = tag.find("office:value=\"") + 14;
+                    v = tag.substr(at_v, tag.find('"', at_v) - at_v);
+                } else if (tag.find("office:value-type=\"string\"") != std::string::npos) {
+                    auto p = sheet.find("<text:p>", c) + 8;
+                    v = "s:" + unescaped(sheet.substr(p, sheet.find("</text:p>", p) - p));
+                }
+                for (int i = 0; i < repeat && i < 64; ++i)
+                    cells.push_back(v);
+            }
+            while (!cells.empty() && cells.back().empty())
+                cells.pop_back();
+            if (!cells.empty())
+                rows.push_back(cells);
+            at = end;
+        }
+        ASSERT_EQ(rows.size(), csv.rows.size() + 1) << args[0];
+        for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+            auto want = csv.rows[i];
+            while (!want.empty() && want.back().empty())
+                want.pop_back();
+            ASSERT_EQ(rows[i + 1].size(), want.size()) << args[0] << " row " << i;
+            for (std::size_t c = 0; c < want.size(); ++c) {
+                if (want[c].empty())
+                    EXPECT_EQ(rows[i + 1][c], "");
+                else if (is_number(want[c])) // Calc keeps 15 digits
+                    EXPECT_NEAR(std::strtod(rows[i + 1][c].c_str(), nullptr), std::strtod(want[c].c_str(), nullptr),
+                                std::fabs(std::strtod(want[c].c_str(), nullptr)) * 1e-14)
+                        << "row " << i << ": Calc has " << rows[i + 1][c] << " for " << want[c];
+                else
+                    EXPECT_EQ(rows[i + 1][c], "s:" + want[c]);
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "no LibreOffice here: a manual check (libreoffice-calc-nogui is large for CI)";
+#endif
+}
+
+// A dichotomy whose computed end signs agree stops as «нет смены знака» in
+// every format and in --compare; the others stop as ever.
+TEST(formats, the_rootless_stop_is_said_in_every_format)
+{
+    for (const char* f : {"text", "csv", "csv-ru", "markdown", "latex"}) {
+        for (bool cmp : {false, true}) {
+            std::vector<std::string> a{std::string("--format=") + f};
+            if (cmp)
+                a.push_back("--compare");
+            else
+                a.push_back("1");
+            for (const char* v : {"0.881373584", "1", "0.01"})
+                a.push_back(v);
+            auto r = trace(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::string out = r.out;
+            // where dichotomy's stop is: its row in --compare, after the table alone
+            std::size_t at = cmp ? out.find("дихотомия") : 0;
+            ASSERT_NE(at, std::string::npos) << f << ":\n" << out;
+            std::string part = cmp ? out.substr(at, out.find('\n', at) - at) : out;
+            EXPECT_NE(part.find("нет смены знака"), std::string::npos) << f << (cmp ? " --compare" : "") << ":\n" << out;
+            // done nowhere (the warning's "не выполнено" aside)
+            for (std::size_t at; (at = part.find("не выполнено")) != std::string::npos;)
+                part.erase(at, std::string("не выполнено").size());
+            EXPECT_EQ(part.find("выполнено"), std::string::npos) << f << ":\n" << out;
+        }
+    }
+    // and the others on the same interval are done
+    auto r = trace({"--compare", "--csv", "0.881373584", "1", "0.01"});
+    auto t = read_csv(r.out);
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[1][t.at("остановка")], "выполнено");
+    EXPECT_EQ(t.rows[2][t.at("остановка")], "выполнено");
+}
+
+} // namespace
+
+// A picture is written whole or not at all: when the disk refuses the
+// bytes (here a file size limit), the file that was there stays as it was,
+// no temporary file is left, and the message says why in the user's words.
+namespace {
+
+TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
+{
+    std::string dir = in_folder("files");
+    mkdir(dir.c_str(), 0777);
+    std::string file = dir + "/c.svg";
+    spit(file, "old");
+    // SIGXFSZ ignored, so that the write fails with EFBIG
+    auto r = run_command({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" --compare --svg=\"$1\" 0 1 1e-7",
+                          ROOTS_TRACE_BIN, file},
+                         "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось записать " + file + ": File too large\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(file), "old");
+    EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
+    // and written, it replaces the old one
+    r = trace({"--svg=" + file, "1", "0", "1", "0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(file).find("</svg>"), std::string::npos);
+    EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
+}
+
+// The system's words in the user's language, as roots gives them.
+TEST(files, the_system_s_words_are_in_the_user_s_language)
+{
+    if (!have("ru_RU.UTF-8") || !have("ru_RU.KOI8-R"))
+        GTEST_SKIP() << "no Russian locales here (.ci/setup makes them)";
+    auto r = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.UTF-8"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось открыть /nonexistent/c.svg: Нет такого файла или каталога\n");
+    auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
+    EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"), r.err);
+    auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",
+                            {"LANG=ru_RU.UTF-8"}, 10000);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "roots-trace: ошибка записи: На устройстве не осталось свободного места\n");
+}
+
+} // namespace
+
+namespace {
+
+// Every text table in the locale's character set, the CSV-like formats in
+// UTF-8 whatever the locale.
+TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
+{
+    if (!have("ru_RU.KOI8-R"))
+        GTEST_SKIP() << "no ru_RU.KOI8-R here (.ci/setup makes it)";
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{"--errors", "1", "0", "1", "0.1"}, "Метод половинного деления на отрезке"},
+        {{"--compare", "0", "1", "0.1"}, "Три метода на отрезке"},
+        {{"--table", "0", "1", "0.1"}, "Точности на отрезке"},
+    };
+    for (const auto& [args, head] : runs) {
+        auto koi = trace(args, {"LC_ALL=ru_RU.KOI8-R"});
+        EXPECT_EQ(convert(koi.out, "UTF-8", "KOI8-R").rfind(head, 0), 0u) << args[0] << ":\n" << koi.out;
+        for (const char* f : {"--format=csv", "--format=markdown", "--format=latex"}) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            EXPECT_EQ(trace(a, {"LC_ALL=ru_RU.KOI8-R"}).out, trace(a).out) << f << " " << args[0];
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the a-priori counts bound, checked in exact arithmetic (long double
+// stands in for it): dichotomy meets d <= epsil at exactly its count;
+// simple iteration meets it at its count at the latest.
+TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
+{
+    // the default accuracies, and those as wide as the interval or wider
+    const std::vector<std::string> inputs[] = {
+        {"0", "1"}, {"0.9", "0.1"}, {"0.5", "1"}, {"0", "0.95"}, {"0", "1", "2", "1", "0.5"}};
+    for (const auto& in : inputs) {
+        const std::string &a = in[0], &b = in[1];
+        std::vector<std::string> args{"--table", "--csv"};
+        args.insert(args.end(), in.begin(), in.end());
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto t = read_csv(r.out);
+        ASSERT_EQ(t.rows.size(), in.size() > 2 ? 3 * (in.size() - 2) : 24u);
+        float lo = as_float(a), hi = as_float(b);
+        for (const auto& row : t.rows) {
+            long double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
+            const std::string& count = row[t.at("N_оценка")];
+            std::string where = a + " " + b + " " + row[t.at("epsil")] + " " + row[t.at("метод")];
+            if (row[t.at("метод")] == "дихотомия") {
+                long double width = std::fabs(static_cast<long double>(hi) - lo);
+                int n = 0;
+                do {
+                    width /= 2;
+                    ++n;
+                } while (width > epsil);
+                EXPECT_EQ(count, std::to_string(n)) << where;
+            } else if (row[t.at("метод")] == "простые итерации") {
+                long double x = start(method::iteration, lo, hi).a, d;
+                int n = 0;
+                do {
+                    long double next = std::log(2 + std::exp(-x));
+                    d = std::fabs(next - x);
+                    x = next;
+                    ++n;
+                } while (d > epsil);
+                ASSERT_NE(count, "") << where;
+                EXPECT_LE(n, std::stoi(count)) << where;
+            } else {
+                EXPECT_EQ(count, "") << where << ": Newton's method has no such count";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // are shown in the terminal's UTF-8, numbers in their places.
 
 #include "child.h"
+#include "scratch.h"
 #include "pty.h"
 #include "sets.h"
 
@@ -255,6 +256,9 @@ const trace_form trace_forms[] = {
     {"passes", {"3", "0", "1", "0"}, false},
     {"compare", {"--compare", "0", "1", "1e-8"}, false},
     {"csv", {"--csv", "--compare", "0", "1", "0,001"}, true},
+    {"latex", {"--format=latex", "--errors", "3", "0", "1", "1e-7"}, true},
+    {"csv_ru", {"--format=csv-ru", "--table", "0", "1"}, true},
+    {"markdown", {"--format=markdown", "--compare", "0.881373584", "1", "0.01"}, true},
     {"help", {"/?"}, false},
 };
 
@@ -276,7 +280,7 @@ TEST_P(windows_trace, writes_what_the_posix_program_writes)
     ASSERT_EQ(posix.status, 0);
     std::string want = posix.out;
     if (!f.csv) {
-        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}})
+        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}, {"−", "-"}, {"≈", "~"}})
             for (std::size_t at; (at = want.find(c)) != std::string::npos;)
                 want.replace(at, std::string(c).size(), plain);
         want = convert(want, "CP866");
@@ -305,6 +309,32 @@ TEST(windows_trace, draws_the_same_picture)
     std::string drawn = read(win_svg);
     EXPECT_NE(drawn.find("</svg>"), std::string::npos);
     EXPECT_EQ(drawn, read(posix_svg));
+}
+
+// A file name with Cyrillic letters, as the Windows README shows it: the
+// name the user typed, and no temporary file left beside it.
+TEST(windows_trace, writes_the_file_named_in_cyrillic)
+{
+    scratch folder;
+    std::string dir = folder.dir;
+    auto win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=Z:" + dir + "/график.svg", "1", "0", "1", "0.01"}, "",
+                           wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    auto listed = run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(listed.out, "график.svg\n");
+}
+
+// roots-trace.exe checks its writes as roots.exe does.
+TEST(windows_trace, stops_and_says_why_when_the_output_fails)
+{
+    auto r = run_command({"/bin/sh", "-c", "\"$0\" \"$1\" --compare 0 1 0.01 >/dev/full; echo status $? >&2", WINE,
+                          ROOTS_TRACE_EXE},
+                         "", wine_env("ru_RU.UTF-8"), 180000);
+    ASSERT_FALSE(r.timed_out);
+    const std::string said = convert("roots-trace: ошибка записи: ", "CP866");
+    ASSERT_EQ(r.err.substr(0, said.size()), said) << r.err;
+    EXPECT_NE(r.err.find("\nstatus 1\n"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -49,6 +49,15 @@ for text in "$readme" "$dir/LICENSE.txt"; do
     [ "$(tr -cd '\n' <"$text" | wc -c)" = "$(grep -c $'\r$' "$text")" ] || fail "$(basename "$text") has bare LF line ends"
 done
 
+# each entry dated the changelog's date as UTC, with no extra field (the
+# owner's uid and gid would be one)
+signed=$(grep -m1 '^ -- .*>  ' "$src/packaging/changelog" | sed 's/^ -- .*>  //')
+dated=$(TZ=UTC0 date -d "$signed" +%Y%m%d.%H%M%S)
+times=$(zipinfo -T "$zip" | awk '/^-/ {print $7}' | sort -u)
+[ "$times" = "$dated" ] || fail "the entries are dated $times, not $dated (the changelog's date, UTC)"
+details=$(zipinfo -v "$zip")
+extras=$(grep 'length of extra field:' <<<"$details" | awk '{print $(NF - 1)}' | sort -u)
+[ "$extras" = 0 ] || fail "the entries carry extra fields: $(grep -m3 'subfield with ID' <<<"$details")"
 
 # each program with its own version information, icon and manifest
 for p in "${programs[@]}"; do
@@ -80,21 +89,28 @@ trap 'case $again in /dev/shm/*) rm -rf "$again" ;; esac' EXIT
 tar -C "$src" --exclude=./.git --exclude=./build --exclude=./obj-* -cf - . | tar -C "$again" -xf - &&
     mkdir "$again/nogit" && printf '#!/bin/sh\nexit 127\n' >"$again/nogit/git" && chmod +x "$again/nogit/git" ||
     fail "the sources cannot be copied"
+# as root, by another user (nobody) as well
+as=() who=
+if [ "$(id -u)" = 0 ] && setpriv --version >/dev/null 2>&1; then
+    chown -R 65534:65534 "$again"
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    who=", by uid 65534"
+fi
 sleep 1
 (umask 0002
- export PATH=$again/nogit:$PATH
- cmake -S "$again" -B "$again/build/another folder" -G Ninja --toolchain "$again/cmake/mingw.cmake" \
+ export PATH=$again/nogit:$PATH TZ=Asia/Kolkata HOME=$again
+ "${as[@]}" cmake -S "$again" -B "$again/build/another folder" -G Ninja --toolchain "$again/cmake/mingw.cmake" \
      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-     cmake --build "$again/build/another folder" &&
-     cpack -G ZIP --config "$again/build/another folder/CPackConfig.cmake" -B "$again/zip") >"$again/build.log" 2>&1 ||
-    { tail -30 "$again/build.log"; fail "the second build"; }
+     "${as[@]}" cmake --build "$again/build/another folder" &&
+     "${as[@]}" cpack -G ZIP --config "$again/build/another folder/CPackConfig.cmake" -B "$again/zip") \
+    >"$again/build.log" 2>&1 || { tail -30 "$again/build.log"; fail "the second build"; }
 zipinfo -1 "$again/zip/roots-$version-win64.zip" 2>/dev/null | head -3
 again_zip=$again/zip/roots-$version-win64.zip
 if cmp "$zip" "$again_zip"; then same=yes; else same=NO; fail "two builds give different ZIPs"; fi
 # kept in work-dir/table.txt
-{ printf '%-50s %-16s %s\n' "ZIP" sha256 "same"
-  printf '%-50s %-16s %s\n' "beside the tests' build" "$(sha256sum "$zip" | cut -c1-16)" -
-  printf '%-50s %-16s %s\n' "a copy without git, elsewhere, later, umask 0002" \
+{ printf '%-72s %-16s %s\n' "ZIP" sha256 "same"
+  printf '%-72s %-16s %s\n' "beside the tests' build" "$(sha256sum "$zip" | cut -c1-16)" -
+  printf '%-72s %-16s %s\n' "a copy without git, elsewhere, later, umask 0002, in Asia/Kolkata$who" \
       "$(sha256sum "$again_zip" 2>/dev/null | cut -c1-16)" "$same"; } | tee "$work/table.txt"
 
 [ $failures = 0 ] && echo "zip: all checks pass"

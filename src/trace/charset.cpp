@@ -20,6 +20,31 @@ const char* plain_for(char32_t c)
         return "...";
     case U'\u00a0':
         return " ";
+    // the subscripts and superscripts of the tables' heads and notes
+    case U'ₖ':
+        return "k";
+    case U'₋':
+    case U'⁻':
+        return "-";
+    case U'₁':
+    case U'¹':
+        return "1";
+    case U'₂':
+        return "2";
+    case U'²':
+        return "^2";
+    case U'ᴺ':
+        return "^N";
+    case U'⌈':
+        return "ceil(";
+    case U'⌉':
+        return ")";
+    case U'φ':
+        return "phi";
+    case U'′':
+        return "'";
+    case U'·':
+        return "*";
     default:
         return nullptr;
     }

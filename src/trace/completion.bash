@@ -1,5 +1,5 @@
-# bash completion for roots-trace: its options, the method names, and a
-# file name after --svg.
+# bash completion for roots-trace: its options, the formats after
+# --format, the method names, and a file name after --svg and --plot.
 
 _roots_trace()
 {
@@ -9,29 +9,36 @@ _roots_trace()
 
     # --svg FILE and --svg=FILE (bash makes "=" a word of its own)
     [[ $cur == = ]] && { before=$prev; prev=$cur; cur=; }
-    if [[ $prev == --svg || ($prev == = && $before == --svg) ]]; then
-        compopt -o filenames 2>/dev/null
-        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-        return
-    fi
+    [[ $prev == = ]] && prev=$before
+    case $prev in
+        --svg | --plot)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+            ;;
+        --format)
+            mapfile -t COMPREPLY < <(compgen -W 'text csv csv-ru markdown latex' -- "$cur")
+            return
+            ;;
+    esac
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '--compare --csv --svg= --help --version' -- "$cur")
-        [[ ${COMPREPLY[0]} == --svg= ]] && compopt -o nospace 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -W '--errors --compare --table --format= --csv --svg= --plot= --help --version' -- "$cur")
+        [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi
 
-    # the first operand names the method, unless --compare is given
-    local i operands=0 compare=0
+    # the first operand names the method, unless --compare or --table is given
+    local i operands=0 many=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --compare | -c) compare=1 ;;
-            --svg) ((i++)); [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;
+            --compare | -c | --table | -t) many=1 ;;
+            --svg | --plot | --format) ((i++)); [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;
             -[0-9.,]*) ((operands++)) ;;
             -* | =) ;;
             *) ((operands++)) ;;
         esac
     done
-    if ((compare == 0 && operands == 0)); then
+    if ((many == 0 && operands == 0)); then
         mapfile -t COMPREPLY < <(compgen -W '1 2 3 dichotomy iteration newton дихотомия итерации ньютон' -- "$cur")
     fi
 }

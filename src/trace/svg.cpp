@@ -1,6 +1,7 @@
 #include "trace/svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +46,11 @@ std::string escaped(const std::string& s)
 
 std::string px(double v)
 {
+    // as printf's %.2f writes it, without its cost: a picture has
+    // thousands of coordinates
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return std::string(buf, r.ptr);
 }
 
 std::string text(double x, double y, const std::string& s, const std::string& extra)

@@ -1,12 +1,138 @@
 #pragma once
 
-// roots-trace's own texts, in UTF-8 (text.h converts them as they go out).
+// roots-trace's own texts, in UTF-8 (text.h converts them as they go out):
+// every Russian word the program says is here.
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <utility>
+
+// How a run ended, in a table's column, in the order of roots::stop. A
+// dichotomy whose computed end signs agree has a word of its own, whatever
+// its loop's stop.
+inline constexpr std::string_view stop_words[] = {"выполнено", "повтор", "цикл", "предел"};
+inline constexpr std::string_view no_sign_change = "нет смены знака";
+
+// The columns, each as a text table, a CSV header and LaTeX name it.
+struct column_name {
+    std::string_view text, csv, tex;
+};
+
+namespace heads {
+inline constexpr column_name k{"k", "k", "$k$"};
+inline constexpr column_name a{"a", "a", "$a$"};
+inline constexpr column_name b{"b", "b", "$b$"};
+inline constexpr column_name x{"x", "x", "$x$"};
+inline constexpr column_name fx{"f(x)", "f(x)", "$f(x)$"};
+inline constexpr column_name d{"d", "d", "$d$"};
+inline constexpr column_name e{"eₖ", "e_k", "$e_k$"};
+inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_k-1", "$e_k/e_{k-1}$"};
+inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_k-1^2", "$e_k/e_{k-1}^2$"};
+inline constexpr column_name order{"pₖ", "p_k", "$p_k$"};
+inline constexpr column_name how{"остановка", "остановка", "остановка"};
+inline constexpr column_name bound{"граница", "граница", "граница"};
+inline constexpr column_name guess{"оценка", "оценка", "оценка"};
+inline constexpr column_name name{"метод", "метод", "метод"};
+inline constexpr column_name n{"N", "N", "$N$"};
+inline constexpr column_name error{"погрешность", "погрешность", "$|x - x^*|$"};
+inline constexpr column_name x_double{"x в double", "x_double", "$x$ в double"};
+inline constexpr column_name n_double{"N в double", "N_double", "$N$ в double"};
+inline constexpr column_name epsil{"epsil", "epsil", "$\\varepsilon$"};
+inline constexpr column_name n_priori{"N по оценке", "N_оценка", "$N$ по оценке"};
+} // namespace heads
+
+// What a table's head says of its input.
+inline std::string interval_text(const std::string& a, const std::string& b)
+{
+    return "[" + a + ", " + b + "]";
+}
+inline constexpr std::string_view on_interval = " на отрезке ";
+inline constexpr std::string_view epsil_is = ", epsil = ";
+inline constexpr std::string_view x0_is = ", x0 = ";
+inline constexpr std::string_view three_methods = "Три метода на отрезке ";
+inline constexpr std::string_view accuracies_on = "Точности на отрезке ";
+inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
+
+// The pictures' subtitles.
+inline constexpr std::string_view three_methods_titled = "три метода";
+inline constexpr std::string_view picture_interval = ", отрезок ";
+
+// The stop lines under a one-method table.
+inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d ≤ epsil (d = {d}).";
+inline constexpr std::string_view unmet = "; условие d ≤ epsil не выполнено.";
+inline constexpr std::string_view stop_midpoint = "Остановка: новая середина совпала с концом отрезка, и отрезок больше не сужается";
+inline constexpr std::string_view stop_repeated = "Остановка: новое приближение совпало с предыдущим";
+inline constexpr std::string_view stop_cycle = "Остановка: приближения зациклились — чередуются значения {a} и {b}";
+inline constexpr std::string_view stop_cap = "Остановка: достигнут предел в {n} итераций";
+inline constexpr std::string_view stop_rootless
+    = "Остановка: нет смены знака — метод половинного деления здесь неприменим, и найденное значение не корень.";
+inline constexpr std::string_view bound_line = "Гарантированная граница погрешности: |x − x*| ≤ {v}.";
+inline constexpr std::string_view guess_line = "Оценка погрешности (не гарантия): |x − x*| ≈ {v}.";
+
+// The warning for a dichotomy whose computed end signs agree.
+inline constexpr std::string_view one_sign_line
+    = "Вычисленные значения f на обоих концах отрезка одного знака: f(a) = {a}, f(b) = {b}.";
+inline constexpr std::string_view one_sign_why
+    = "Условие f(a)·f(b) < 0 не выполнено: метод неприменим (середины сходятся к концу b).";
+
+// What the a-priori counts of the table over accuracies bound.
+inline constexpr std::string_view priori_dichotomy
+    = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉ — после стольких итераций ширина отрезка d = |b − a|/2ᴺ"
+      " не больше epsil, так что проверка d ≤ epsil в точной арифметике останавливает метод ровно на этой итерации;"
+      " погрешность тогда не больше d, если на отрезке есть смена знака.";
+inline constexpr std::string_view priori_iteration
+    = "N по оценке для простых итераций: наименьшее N, при котором qᴺ⁻¹·d₁ ≤ epsil, где q = max |φ′(x)| на отрезке"
+      " между x0 и x1 (там лежат все приближения) и d₁ = |x1 − x0|; d каждой итерации не больше q·d предыдущей,"
+      " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
+      " q/(1 − q)·epsil). Для метода Ньютона такой оценки нет.";
+inline constexpr std::string_view priori_float
+    = "Где N больше оценки или остановка не «выполнено», одинарная точность не дала того, что обещает оценка.";
+
+// Puts each value in place of its {name} in a text.
+inline std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    std::string s;
+    for (std::size_t at = 0; at < text.size();) {
+        bool put = false;
+        for (const auto& [name, value] : values) {
+            if (text.compare(at, name.size() + 2, std::string("{").append(name).append("}")) == 0) {
+                s.append(value);
+                at += name.size() + 2;
+                put = true;
+                break;
+            }
+        }
+        if (!put)
+            s.push_back(text[at++]);
+    }
+    return s;
+}
+
+// Usage errors (status 2) and numbers that cannot be taken (status 1).
+inline constexpr std::string_view more_help = "\nПодробнее: roots-trace --help\n";
+inline constexpr std::string_view unknown_option = "неизвестный параметр «{o}»";
+inline constexpr std::string_view takes_no_value = "параметр {o} не принимает значения";
+inline constexpr std::string_view needs_file = "параметру {o} нужно имя файла";
+inline constexpr std::string_view needs_format = "параметру --format нужен формат: text, csv, csv-ru, markdown или latex";
+inline constexpr std::string_view unknown_format
+    = "неизвестный формат «{f}»: нужен text, csv, csv-ru, markdown или latex";
+inline constexpr std::string_view not_together = "параметры {a} и {b} вместе не применяются";
+inline constexpr std::string_view one_method_only = "параметр {o} — только для одного метода";
+inline constexpr std::string_view too_few = "не хватает аргументов: нужны МЕТОД A B EPSIL";
+inline constexpr std::string_view too_few_compare = "не хватает аргументов: нужны A B EPSIL";
+inline constexpr std::string_view too_few_table = "не хватает аргументов: нужны A B [EPSIL...]";
+inline constexpr std::string_view one_too_many = "лишний аргумент «{a}»";
+inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
+inline constexpr std::string_view not_a_number = "«{a}» — не число";
+inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
+inline constexpr std::string_view cannot_open = "не удалось открыть {f}: {why}";
+inline constexpr std::string_view cannot_write = "не удалось записать {f}: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
-  roots-trace [--csv] [--svg=ФАЙЛ] МЕТОД A B EPSIL
-  roots-trace --compare [--csv] [--svg=ФАЙЛ] A B EPSIL
+  roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
+  roots-trace --compare [--format=ФОРМАТ] [--svg=ФАЙЛ] A B EPSIL
+  roots-trace --table [--format=ФОРМАТ] A B [EPSIL...]
   roots-trace --help | --version
 
 Находит корень уравнения e^x - e^(-x) - 2 = 0 на отрезке [A, B] с
@@ -15,8 +141,9 @@ inline constexpr std::string_view help_text = R"(Использование:
 половинного деления концы отрезка a, b и x, середину прежнего отрезка
 (она стала одним из концов нового), для других методов приближение x,
 значение f(x) и величину d, которую условие остановки сравнивает с EPSIL.
-Затем выводятся строка результата в том виде, в каком её выводит roots,
-и причина остановки.
+Строка k = 0 — начало: отрезок или начальное приближение x0. Затем
+выводятся строка результата в том виде, в каком её выводит roots,
+причина остановки и граница ошибки, где она известна.
 
 МЕТОД: 1, dichotomy или дихотомия — метод половинного деления;
        2, iteration или итерации — метод простых итераций;
@@ -25,24 +152,43 @@ inline constexpr std::string_view help_text = R"(Использование:
 принимается, если 0 ≤ A < 1 и 0 < B ≤ 1 (A может быть больше B).
 
 Параметры:
+  -e, --errors     добавить ошибку каждой итерации e = |x - x*|, где
+                   x* = ln(1 + sqrt 2), отношения e(k)/e(k-1) и
+                   e(k)/e(k-1)^2 и оценку порядка сходимости p(k)
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
                    причина остановки, погрешность |x - x*|, где
-                   x* = ln(1 + √2), и, для сравнения, x и N того же
-                   метода в double
-      --csv        те же таблицы в формате CSV (UTF-8, десятичная точка)
+                   x* = ln(1 + √2), граница ошибки и, для сравнения,
+                   x и N того же метода в double
+  -t, --table      таблица по точностям EPSIL (по умолчанию 1e-1 ... 1e-8):
+                   N, x, погрешность и причина остановки каждого метода
+                   рядом с априорной оценкой числа итераций
+      --format=ФОРМАТ  text (как на экране), csv (точка и запятая, для
+                   программ), csv-ru (точка с запятой и десятичная
+                   запятая, для электронной таблицы), markdown или latex
+                   (фрагмент tabular)
+      --csv        то же, что --format=csv
       --svg=ФАЙЛ   записать в ФАЙЛ график погрешности по итерациям (SVG)
+      --plot=ФАЙЛ  записать в ФАЙЛ рисунок самого метода (SVG)
   -h, --help       показать эту справку и выйти
   -V, --version    показать версию и выйти
 
 Примеры:
   roots-trace 1 0 1 0.01
         каждая итерация метода половинного деления на [0, 1]
+  roots-trace --errors ньютон 0 1 1e-7
+        ошибки и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
         метод Ньютона при EPSIL = 0: цикл из двух значений
   roots-trace --compare 0 1 1e-8
         три метода в float и в double
+  roots-trace --table 0 1
+        число итераций по точностям от 1e-1 до 1e-8 и его оценки
   roots-trace --csv 2 0 1 1e-6 > iterations.csv
-        метод простых итераций по шагам — для электронной таблицы
+        метод простых итераций по шагам — для программ
+  roots-trace --format=csv-ru --errors 2 0 1 1e-6 > iterations.csv
+        то же для электронной таблицы с русскими настройками
+  roots-trace --format=latex --table 0 1 > table.tex
+        таблица для \input в документ LaTeX
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the verifier runs: the sets of inputs and the accuracies.
+
+#include "roots/passes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using u64 = std::uint64_t;
+
+// One set of cases: the inputs by index.
+struct input_set {
+    roots::method m;
+    const char* name;
+    u64 size;
+    // the inputs of case i: an interval, or a start in lim1 (lim2 unused)
+    void (*at)(u64 i, float& lim1, float& lim2);
+    bool start;  // lim1 is the start value itself (no routine can be called)
+    bool sample; // drawn at random, not every float
+    // dichotomy from lim1 = 0 to lim2 = the input's float above 0: below
+    // the root its runs are copies of one another scaled by powers of 2
+    bool scaled = false;
+};
+
+// The sampled intervals: how many, and the seed they are drawn from.
+inline constexpr u64 pairs = u64{1} << 26;
+inline constexpr u64 seed = 20240611;
+
+std::vector<input_set> sets();
+
+// Where the passes of set s begin for the inputs lim1, lim2.
+roots::origin origin_of(const input_set& s, float lim1, float lim2);
+
+// The accuracies, as a user types them, and read as the program reads them.
+inline constexpr const char* epsil_texts[] = {"0",    "-1",   "1e-8", "1e-7", "1e-6", "1e-5",
+                                              "1e-4", "1e-3", "1e-2", "1e-1", "1"};
+inline constexpr std::size_t n_epsil = std::size(epsil_texts);
+extern const std::array<float, n_epsil> epsils;
+
+// The accuracies from the coarsest to the finest: each meets its pass no
+// earlier than the one before it.
+extern const std::array<std::size_t, n_epsil> coarse_first;

@@ -1,0 +1,725 @@
+#include "runs.h"
+
+#include "floats.h"
+#include "proofs.h"
+#include "roots/bounds.h"
+#include "roots/names.h"
+#include "roots/roots.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+using namespace roots;
+
+// How the results are found. Simple iteration and Newton's method are maps
+// of one float: a run from x0 makes x1 = next(x0), and from there on each
+// pass is the pass of a run begun at x1, but that the second pass also
+// stops on coming back to x0 (a two-value cycle). So a start's results at
+// every accuracy are its first pass, a flag for that cycle, and the
+// results of the run from x1, which consecutive starts share: the run from
+// x1 is made once for each new x1 (kept in a small cache) and each start
+// costs one pass. Dichotomy's future is fixed by its interval (a, b) and
+// the sign of func(a), which is what its pass compares: after the first
+// pass the runs of many inputs go on from the same interval. Its passes
+// run on func's sign, looked up in a table of func at every float of
+// [0, 1]. Consecutive inputs with the same first pass and the same run
+// after it have the same results, and are counted together.
+//
+// Every 4096th input of each set, and the inputs the routines are checked
+// on, are also run directly at every accuracy, and must give bit for bit
+// the same results.
+
+namespace {
+
+using namespace roots::detail;
+
+using rows = std::array<reached, n_epsil>;
+
+constexpr u64 direct_every = 4096;
+
+// Keeps the smallest of first, first + step, ... among the kept inputs.
+void keep(std::vector<u64>& c, u64 first, u64 step, u64 count)
+{
+    for (u64 t = 0; t < count; ++t) {
+        u64 i = first + t * step;
+        if (c.size() == kept && i >= c.back())
+            return;
+        c.insert(std::upper_bound(c.begin(), c.end(), i), i);
+        if (c.size() > kept)
+            c.pop_back();
+    }
+}
+
+void merge(std::vector<u64>& c, const std::vector<u64>& o)
+{
+    c.insert(c.end(), o.begin(), o.end());
+    std::sort(c.begin(), c.end());
+    if (c.size() > kept)
+        c.resize(kept);
+}
+
+// Every pass of one run at the accuracy -1, which no pass meets.
+struct trace {
+    std::array<float, max_passes> x, d;
+    reached last;
+
+    void operator()(const pass& p)
+    {
+        x[static_cast<std::size_t>(p.n - 1)] = p.x;
+        d[static_cast<std::size_t>(p.n - 1)] = p.d;
+    }
+};
+
+// What the passes reach at each accuracy: the first pass whose d meets it,
+// else where the run stopped.
+void derive(const trace& t, rows& at)
+{
+    int k = 1;
+    for (std::size_t j : coarse_first) {
+        float e = epsils[j];
+        while (k < t.last.n && e < t.d[static_cast<std::size_t>(k - 1)])
+            ++k;
+        float d = t.d[static_cast<std::size_t>(k - 1)];
+        at[j] = meets(e, d) ? reached{t.x[static_cast<std::size_t>(k - 1)], d, k, stop::met} : t.last;
+    }
+}
+
+bool same(const reached& a, const reached& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x)
+           && std::bit_cast<std::uint32_t>(a.d) == std::bit_cast<std::uint32_t>(b.d) && a.n == b.n && a.how == b.how;
+}
+
+// Dichotomy's pass with the sign of func in place of its value (fa * fc
+// < 0 in double has the same truth: no product of two floats underflows
+// or overflows in double).
+struct signed_halving {
+    float a, b, sa;
+    const func_signs* signs; // none: func < 0 at every midpoint
+
+    step<float> operator()()
+    {
+        float c = static_cast<float>((static_cast<double>(a) + b) / 2);
+        again seen = c == a || c == b ? again::last : again::no;
+        float sc = signs ? signs->at(c) : -1.0f;
+        if (static_cast<double>(sa) * sc < 0) {
+            b = c;
+        } else {
+            a = c;
+            sa = sc;
+        }
+        float d = ffabs(static_cast<float>(static_cast<double>(b) - a));
+        return {{0, c, a, b, d}, seen};
+    }
+};
+
+u64 mix(u64 z)
+{
+    z += 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+// The results of one input as a number: x, N and the stop at each accuracy.
+u64 hash_of(const rows& at)
+{
+    u64 h = 0;
+    for (const reached& r : at)
+        h = mix(h ^ std::bit_cast<std::uint32_t>(r.x) ^ (static_cast<u64>(r.n) << 32)
+                ^ (static_cast<u64>(r.how) << 48));
+    return h;
+}
+
+// What consecutive inputs must share to share their results: the first
+// pass, and what decides the rest.
+struct input_key {
+    std::uint32_t x1 = 0, d1 = 0; // the first pass
+    std::uint32_t a = 0, b = 0;   // dichotomy: the interval it leaves
+    float sa = 0;                 // and the sign of func at a
+    bool repeated = false;        // the first pass repeated the start
+    bool cycle = false;           // iteration, Newton: the second pass comes back to the start
+    bool covered = true;          // dichotomy: the computed end signs differ
+    bool holds = true;            // dichotomy: the interval holds the root
+    bool reversed = false;        // dichotomy: lim1 > lim2
+    bool operator==(const input_key&) const = default;
+};
+
+// A run from one value (iteration, Newton) or one interval (dichotomy),
+// kept for the inputs that go on from it.
+struct tail {
+    bool used = false;
+    float v = 0;           // iteration, Newton: where it begins
+    float a = 0, b = 0, sa = 0; // dichotomy: where it begins
+    float y = 0, dy = 0;   // its first pass
+    rows at{};
+};
+
+// The results of inputs, the shortcut way.
+class shortcut {
+public:
+    // Dichotomy's inputs share a run only with their neighbours: one kept.
+    shortcut(const input_set& s, const func_signs& signs)
+        : s_(s), signs_(signs), tails_(s.m == method::dichotomy ? 1 : 1 << 12)
+    {
+    }
+
+    // The key of input (lim1, lim2); the run it goes on with is current().
+    input_key key_of(float lim1, float lim2)
+    {
+        input_key k;
+        if (s_.m == method::dichotomy) {
+            k.reversed = lim1 > lim2;
+            k.holds = std::min(lim1, lim2) < root && root < std::max(lim1, lim2);
+            float s1 = signs_.at(lim1);
+            k.covered = static_cast<double>(s1) * signs_.at(lim2) < 0;
+            signed_halving h{lim1, lim2, s1, &signs_};
+            auto [p, seen] = h();
+            k.x1 = std::bit_cast<std::uint32_t>(p.x);
+            k.d1 = std::bit_cast<std::uint32_t>(p.d);
+            k.repeated = seen == again::last;
+            k.a = std::bit_cast<std::uint32_t>(h.a);
+            k.b = std::bit_cast<std::uint32_t>(h.b);
+            k.sa = h.sa;
+            current_ = &dichotomy_tail(h.a, h.b, h.sa);
+        } else {
+            float x0 = origin_of(s_, lim1, lim2).a;
+            auto [p, seen] = s_.m == method::iteration ? following<float, ::phi>{x0}() : following<float, ::newton_step>{x0}();
+            k.x1 = std::bit_cast<std::uint32_t>(p.x);
+            k.d1 = std::bit_cast<std::uint32_t>(p.d);
+            k.repeated = seen == again::last;
+            current_ = &following_tail(p.x);
+            k.cycle = current_->y == x0;
+        }
+        return k;
+    }
+
+    // The results of the inputs with key k; false if they cannot be told
+    // from the key (a run near the pass cap).
+    bool results(const input_key& k, rows& at) const
+    {
+        float x1 = std::bit_cast<float>(k.x1), d1 = std::bit_cast<float>(k.d1);
+        for (std::size_t j = 0; j < n_epsil; ++j) {
+            const reached& r = current_->at[j];
+            if (meets(epsils[j], d1))
+                at[j] = {x1, d1, 1, stop::met};
+            else if (k.repeated)
+                at[j] = {x1, d1, 1, stop::repeated};
+            else if (r.how == stop::cap || r.n + 1 >= max_passes)
+                return false;
+            else if (r.n > 1 && k.cycle)
+                at[j] = {current_->y, current_->dy, 2, stop::cycle};
+            else
+                at[j] = {r.x, r.d, r.n + 1, r.how};
+        }
+        return true;
+    }
+
+private:
+    tail& slot(std::uint32_t h) { return tails_[static_cast<std::size_t>(mix(h) & (tails_.size() - 1))]; }
+
+    const tail& following_tail(float v)
+    {
+        tail& t = slot(std::bit_cast<std::uint32_t>(v));
+        if (t.used && std::bit_cast<std::uint32_t>(t.v) == std::bit_cast<std::uint32_t>(v))
+            return t;
+        trace tr;
+        tr.last = run(s_.m, origin{v, NAN}, -1.0f, tr);
+        t = {true, v, 0, 0, 0, tr.x[0], tr.d[0], {}};
+        derive(tr, t.at);
+        return t;
+    }
+
+    const tail& dichotomy_tail(float a, float b, float sa)
+    {
+        auto ua = std::bit_cast<std::uint32_t>(a), ub = std::bit_cast<std::uint32_t>(b);
+        tail& t = slot(ua * 0x9e3779b1u ^ ub ^ (sa > 0 ? 0x55555555u : sa < 0 ? 0xaaaaaaaau : 0));
+        if (t.used && std::bit_cast<std::uint32_t>(t.a) == ua && std::bit_cast<std::uint32_t>(t.b) == ub
+            && t.sa == sa)
+            return t;
+        trace tr;
+        tr.last = loop<float>(signed_halving{a, b, sa, &signs_}, -1.0f, tr);
+        t = {true, 0, a, b, sa, tr.x[0], tr.d[0], {}};
+        derive(tr, t.at);
+        return t;
+    }
+
+    const input_set& s_;
+    const func_signs& signs_;
+    std::vector<tail> tails_;
+    const tail* current_ = nullptr;
+};
+
+// The results of one input run directly: every pass kept at -1.
+void direct(const input_set& s, float lim1, float lim2, rows& at)
+{
+    trace t;
+    t.last = run(s.m, origin_of(s, lim1, lim2), -1.0f, t);
+    derive(t, at);
+}
+
+// The error, ulps and bound of a result, worked out once for each.
+struct judged {
+    std::uint32_t x = 0, d = 0;
+    int n = -1;
+    std::int64_t ulps = 0;
+    ld err = 0, bound = 0;
+};
+
+class judge {
+public:
+    explicit judge(method m) : m_(m), seen_(1 << 13) {}
+
+    const judged& operator()(const reached& r)
+    {
+        auto x = std::bit_cast<std::uint32_t>(r.x), d = std::bit_cast<std::uint32_t>(r.d);
+        // only iteration's first pass has a bound of its own
+        int n = m_ == method::iteration && r.n == 1 ? 1 : 2;
+        judged& j = seen_[static_cast<std::size_t>(mix(x ^ (u64{d} << 32) ^ static_cast<u64>(n)) & (seen_.size() - 1))];
+        if (j.x == x && j.d == d && j.n == n)
+            return j;
+        j = {x, d, n, r.x == r.x ? std::abs(key(r.x) - key(root_f)) : std::int64_t{1} << 40,
+             std::fabs(static_cast<ld>(r.x) - root), roots::bound(m_, r.x, r.d, n, true)};
+        return j;
+    }
+
+private:
+    method m_;
+    std::vector<judged> seen_;
+};
+
+// Counts count inputs from first, every step-th, with the results at and key k.
+void account(const input_set& s, u64 first, u64 step, u64 count, const input_key& k, const rows& at, judge& jd,
+             by_epsil& fs)
+{
+    bool dich = s.m == method::dichotomy;
+    for (std::size_t j = 0; j < n_epsil; ++j) {
+        figures& f = fs[j];
+        float epsil = epsils[j];
+        const reached& r = at[j];
+        f.runs += count;
+        f.passes[static_cast<std::size_t>(std::clamp(r.n, 0, max_passes))] += count;
+        f.stops[static_cast<std::size_t>(r.how)] += count;
+        keep(f.cases[static_cast<std::size_t>(r.how)], first, step, count);
+        auto bad = [&](const std::string& what) {
+            float lim1, lim2;
+            s.at(first, lim1, lim2);
+            f.fail(what + ": " + input_text(s, lim1, lim2, epsil));
+        };
+        if (r.how == stop::cap || r.n >= max_passes)
+            bad("reached the pass cap");
+        if ((r.how == stop::met) != meets(epsil, r.d))
+            bad("stopped otherwise than its test says");
+        if (dich) {
+            f.reversed += k.reversed ? count : 0;
+            f.rootless += k.holds ? 0 : count;
+            if (k.holds != k.covered) {
+                f.misleading += count;
+                keep(f.misled, first, step, count);
+            }
+        }
+        // the proof covers every start of the other two, and the intervals
+        // whose computed end signs differ
+        if (!k.covered)
+            continue;
+        const judged& e = jd(r);
+        if (!(e.err <= e.bound))
+            bad("error " + fixed(static_cast<double>(e.err), 3) + " beyond the proven bound "
+                + fixed(static_cast<double>(e.bound), 3));
+        if (e.ulps > f.worst_ulps) {
+            f.worst_ulps = e.ulps;
+            f.worst_ulps_at = first;
+        }
+        f.worst_err = std::max(f.worst_err, e.err);
+        if (r.how == stop::met) {
+            f.met += count;
+            f.met_bound = std::max(f.met_bound, e.bound);
+        }
+    }
+}
+
+// The results at rows must be those of the passes run directly from the
+// input, and those of the passes run at each accuracy.
+void compare(const input_set& s, float lim1, float lim2, const rows& at, figures& f)
+{
+    origin o = origin_of(s, lim1, lim2);
+    rows all;
+    direct(s, lim1, lim2, all);
+    for (std::size_t j = 0; j < n_epsil; ++j) {
+        reached r = run(s.m, o, epsils[j]);
+        if (!same(r, at[j]) || !same(all[j], at[j]))
+            f.fail("the shortcut ends otherwise than the passes run directly: " + input_text(s, lim1, lim2, epsils[j]));
+    }
+}
+
+// ---- through the routines --------------------------------------------------
+
+std::string caught(void (*write)(const input_set&, float, float, float, const reached&), const input_set& s,
+                   float lim1, float lim2, float epsil, const reached& r)
+{
+    std::ostringstream out;
+    auto* old = std::cout.rdbuf(out.rdbuf());
+    write(s, lim1, lim2, epsil, r);
+    std::cout.rdbuf(old);
+    return out.str();
+}
+
+// What the routine prints, and what it must print for what its passes reached.
+void routine(const input_set& s, float lim1, float lim2, float epsil, const reached&)
+{
+    report(s.m, lim1, lim2, epsil);
+}
+
+void expected(const input_set&, float, float, float, const reached& r)
+{
+    show_result(r.x, func(r.x), r.n);
+    if (r.how != stop::met)
+        show_limit();
+}
+
+// For the kept inputs of each way to stop and an even sample of each set:
+// the shortcut's results must be the passes run directly, and the
+// routines (where an interval can be given to them) must print the result
+// line of them, with the note exactly when the test was not met.
+u64 through_routines(const input_set& s, u64 stride, const by_epsil& got, const func_signs& signs, figures& f,
+                     u64& checked)
+{
+    std::vector<u64> chosen;
+    for (const auto& g : got)
+        for (const auto& c : g.cases)
+            chosen.insert(chosen.end(), c.begin(), c.end());
+    const u64 even = 2000;
+    for (u64 t = 0; t < even; ++t)
+        chosen.push_back(std::min(s.size - 1, t * (s.size / stride / even + 1) * stride));
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    u64 done = 0;
+    shortcut sc(s, signs);
+    for (u64 i : chosen) {
+        float lim1, lim2;
+        s.at(i, lim1, lim2);
+        rows at;
+        if (!sc.results(sc.key_of(lim1, lim2), at))
+            direct(s, lim1, lim2, at);
+        compare(s, lim1, lim2, at, f);
+        ++checked;
+        if (s.start)
+            continue;
+        for (std::size_t j = 0; j < n_epsil; ++j) {
+            ++done;
+            if (caught(routine, s, lim1, lim2, epsils[j], at[j]) != caught(expected, s, lim1, lim2, epsils[j], at[j]))
+                f.fail("the routine does not print the result line of its passes, with the note exactly when unmet: "
+                       + input_text(s, lim1, lim2, epsils[j]));
+        }
+    }
+    return done;
+}
+
+struct task {
+    std::size_t set;
+    u64 from, to; // indices, every step-th from from; or for a scaled task the significands
+    bool scaled = false;
+};
+
+// What one thread finds.
+struct found {
+    std::vector<by_epsil> got;
+    std::vector<u64> digests;
+    figures through;
+    u64 direct = 0;
+};
+
+// The floats from 2^-125 up: their halves are not subnormal.
+constexpr std::int64_t scaled_from = std::int64_t{2} << 23;
+
+// Runs the inputs of a scaled task: for each significand, the run from 0
+// to the float with it in [1, 2), as if func were below 0 at every
+// midpoint, and from it the runs to every float with that significand
+// whose whole interval func is below 0 on: the same passes times the
+// float's power of 2 (every midpoint, a half or more of lim2, and every
+// difference, a multiple of the ulp of 2^-126 or more, is exact when
+// scaled, and so is each accuracy divided by it).
+u64 sweep_scaled(const input_set& s, std::size_t set, const task& w, const func_signs& signs, found& mine)
+{
+    by_epsil& fs = mine.got[set];
+    u64& digest = mine.digests[set];
+    const u64 salt = mix(set + 1);
+    judge jd(s.m);
+    input_key k;
+    k.covered = k.holds = k.reversed = false;
+    u64 done = 0;
+    for (u64 m = w.from; m < w.to; ++m) {
+        trace tr;
+        float b = std::bit_cast<float>(static_cast<std::uint32_t>((127u << 23) | m));
+        tr.last = loop<float>(signed_halving{0, b, -1, nullptr}, -1.0f, tr);
+        for (std::int64_t key = scaled_from | static_cast<std::int64_t>(m); key < signs.first_up; key += 1 << 23) {
+            float lim2 = from_key(key);
+            float scale = lim2 / b;
+            rows at;
+            int n = 1;
+            for (std::size_t j : coarse_first) {
+                float e = epsils[j] / scale;
+                while (n < tr.last.n && e < tr.d[static_cast<std::size_t>(n - 1)])
+                    ++n;
+                float d = tr.d[static_cast<std::size_t>(n - 1)];
+                at[j] = meets(e, d) ? reached{tr.x[static_cast<std::size_t>(n - 1)] * scale, d * scale, n, stop::met}
+                                    : reached{tr.last.x * scale, tr.last.d * scale, tr.last.n, tr.last.how};
+            }
+            auto i = static_cast<u64>(key - 1);
+            account(s, i, 1, 1, k, at, jd, fs);
+            digest += mix(hash_of(at) ^ mix(salt + i));
+            if (i % direct_every == 0) {
+                compare(s, 0, lim2, at, mine.through);
+                ++mine.direct;
+            }
+            ++done;
+        }
+    }
+    return done;
+}
+
+// Runs the inputs of one task.
+void sweep(const input_set& s, std::size_t set, const task& w, u64 step, const func_signs& signs, found& mine)
+{
+    shortcut sc(s, signs);
+    judge jd(s.m);
+    by_epsil& fs = mine.got[set];
+    u64& digest = mine.digests[set];
+    const u64 salt = mix(set + 1);
+    bool open = false;
+    input_key cur;
+    rows at;
+    u64 first = 0, count = 0, h = 0;
+    auto flush = [&] {
+        if (open)
+            account(s, first, step, count, cur, at, jd, fs);
+        open = false;
+    };
+    for (u64 i = w.from; i < w.to; i += step) {
+        float lim1, lim2;
+        s.at(i, lim1, lim2);
+        input_key k = sc.key_of(lim1, lim2);
+        if (!open || !(k == cur)) {
+            flush();
+            cur = k;
+            first = i;
+            count = 0;
+            open = sc.results(k, at);
+            if (!open) { // counted alone
+                direct(s, lim1, lim2, at);
+                open = true;
+                h = hash_of(at);
+                count = 1;
+                digest += mix(h ^ mix(salt + i));
+                flush();
+                continue;
+            }
+            h = hash_of(at);
+        }
+        ++count;
+        digest += mix(h ^ mix(salt + i));
+        if (i % direct_every == 0) {
+            compare(s, lim1, lim2, at, mine.through);
+            ++mine.direct;
+        }
+    }
+    flush();
+}
+
+} // namespace
+
+void figures::fail(const std::string& what)
+{
+    if (violations++ < 10)
+        first.push_back(what);
+}
+
+void figures::add(const figures& o)
+{
+    runs += o.runs;
+    rootless += o.rootless;
+    misleading += o.misleading;
+    reversed += o.reversed;
+    for (std::size_t k = 0; k < passes.size(); ++k)
+        passes[k] += o.passes[k];
+    for (std::size_t k = 0; k < 4; ++k) {
+        stops[k] += o.stops[k];
+        merge(cases[k], o.cases[k]);
+    }
+    merge(misled, o.misled);
+    if (o.worst_ulps > worst_ulps || (o.worst_ulps == worst_ulps && o.worst_ulps_at < worst_ulps_at)) {
+        worst_ulps = o.worst_ulps;
+        worst_ulps_at = o.worst_ulps_at;
+    }
+    worst_err = std::max(worst_err, o.worst_err);
+    met += o.met;
+    met_bound = std::max(met_bound, o.met_bound);
+    violations += o.violations;
+    for (const auto& f : o.first)
+        if (first.size() < 10)
+            first.push_back(f);
+}
+
+int figures::worst_n() const
+{
+    for (int k = max_passes; k >= 0; --k)
+        if (passes[static_cast<std::size_t>(k)])
+            return k;
+    return 0;
+}
+
+int figures::median_n() const
+{
+    u64 seen = 0;
+    for (int k = 0; k <= max_passes; ++k) {
+        seen += passes[static_cast<std::size_t>(k)];
+        if (2 * seen >= runs)
+            return k;
+    }
+    return max_passes;
+}
+
+std::string input_text(const input_set& s, float lim1, float lim2, float epsil)
+{
+    std::ostringstream t;
+    t << info(s.m).name << ", " << s.name << ", ";
+    if (s.start)
+        t << "start " << bits(lim1);
+    else
+        t << "lim1 " << bits(lim1) << " lim2 " << bits(lim2);
+    t << " epsil " << bits(epsil) << std::setprecision(9) << " (" << lim1;
+    if (!s.start)
+        t << ", " << lim2;
+    t << ", " << epsil << ")";
+    return t.str();
+}
+
+u64 digest_of(const std::vector<u64>& digests)
+{
+    u64 h = 0;
+    for (u64 d : digests)
+        h = mix(h ^ d);
+    return h;
+}
+
+outcome verify(const options& o)
+{
+    outcome res;
+    res.all = sets();
+    const auto& all = res.all;
+    auto t0 = std::chrono::steady_clock::now();
+    res.signs = find_signs(o.threads, o.stride == 1);
+
+    std::vector<task> tasks;
+    u64 total = 0, full = 0;
+    for (std::size_t s = 0; s < all.size(); ++s) {
+        u64 size = all[s].size;
+        // the sample is cut down by the stride; a sweep takes every stride-th float and its last
+        u64 n = all[s].sample ? size / o.stride : size;
+        u64 step = all[s].sample ? 1 : o.stride;
+        u64 chunk = step * 65536;
+        // a scaled set in full: the floats whose runs are scaled copies by
+        // their significands, the others by their indices
+        u64 skip_from = n, skip_to = n;
+        if (all[s].scaled && o.stride == 1 && res.signs.whole && res.signs.first_up > scaled_from) {
+            skip_from = static_cast<u64>(scaled_from - 1);
+            skip_to = static_cast<u64>(res.signs.first_up - 1);
+            for (u64 m = 0; m < (u64{1} << 23); m += 1 << 14)
+                tasks.push_back({s, m, m + (1 << 14), true});
+        }
+        for (u64 from = 0; from < n; from += chunk) {
+            u64 to = std::min(n, from + chunk);
+            if (from < skip_from)
+                tasks.push_back({s, from, std::min(to, skip_from)});
+            if (to > skip_to)
+                tasks.push_back({s, std::max(from, skip_to), to});
+        }
+        total += (n + step - 1) / step;
+        full += size;
+        if (step > 1 && (n - 1) % step)
+            tasks.push_back({s, n - 1, n}), ++total;
+    }
+
+    res.got.resize(all.size());
+    res.digests.resize(all.size());
+    std::mutex lock;
+    std::atomic<std::size_t> next{0};
+    std::atomic<u64> done{0};
+    auto work = [&] {
+        found mine{std::vector<by_epsil>(all.size()), std::vector<u64>(all.size()), {}, 0};
+        for (std::size_t k; (k = next++) < tasks.size();) {
+            const task& w = tasks[k];
+            const input_set& s = all[w.set];
+            u64 step = s.sample ? 1 : o.stride;
+            if (w.scaled) {
+                done += sweep_scaled(s, w.set, w, res.signs, mine);
+            } else {
+                sweep(s, w.set, w, step, res.signs, mine);
+                done += (w.to - w.from + step - 1) / step;
+            }
+        }
+        std::lock_guard<std::mutex> g(lock);
+        for (std::size_t s = 0; s < all.size(); ++s) {
+            for (std::size_t j = 0; j < n_epsil; ++j)
+                res.got[s][j].add(mine.got[s][j]);
+            res.digests[s] += mine.digests[s];
+        }
+        res.through.add(mine.through);
+        res.direct += mine.direct;
+    };
+    std::vector<std::thread> pool;
+    for (unsigned k = 0; k < o.threads; ++k)
+        pool.emplace_back(work);
+    bool bar = isatty(2);
+    while (bar) {
+        u64 d = done;
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        int width = 40, part = static_cast<int>(width * static_cast<double>(d) / static_cast<double>(total));
+        std::fprintf(stderr, "\r[%s%s] %5.1f%%  %.0f s ", std::string(static_cast<std::size_t>(part), '#').c_str(),
+                     std::string(static_cast<std::size_t>(width - part), '.').c_str(),
+                     100.0 * static_cast<double>(d) / static_cast<double>(total), secs);
+        if (d >= total)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    for (auto& t : pool)
+        t.join();
+    if (bar)
+        std::fputc('\n', stderr);
+    double sweep_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    for (std::size_t s = 0; s < all.size(); ++s)
+        res.noted += through_routines(all[s], all[s].sample ? 1 : o.stride, res.got[s], res.signs, res.through,
+                                      res.direct);
+    res.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // the checks through the routines take the same time whatever the stride
+    res.full_secs = sweep_secs * static_cast<double>(full) / static_cast<double>(total) + (res.secs - sweep_secs);
+    // dichotomy's worst figures: what their proof rests on, each reached,
+    // and no run farther
+    if (!signs_as_proved(res.signs))
+        res.through.fail("func does not have the signs the proof of dichotomy's worst figures rests on");
+    for (const auto& w : dichotomy_worsts()) {
+        if (w.r_ulps != w.ulps)
+            res.through.fail("dichotomy's worst is not reached by lim1 " + bits(w.lim1) + " lim2 " + bits(w.lim2)
+                             + " epsil " + bits(epsils[w.j]));
+        for (std::size_t s = 0; s < all.size(); ++s)
+            if (all[s].m == method::dichotomy && res.got[s][w.j].worst_ulps > w.ulps)
+                res.through.fail("dichotomy farther than its proven worst: " + std::string(all[s].name) + ", epsil "
+                                 + epsil_texts[w.j]);
+    }
+    res.violations = res.through.violations;
+    for (const auto& g : res.got)
+        for (const auto& f : g) {
+            res.runs += f.runs;
+            res.violations += f.violations;
+        }
+    return res;
+}

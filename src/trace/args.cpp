@@ -1,0 +1,250 @@
+#include "trace/args.h"
+
+#include "number/number.h"
+#include "roots/interval.h"
+#include "trace/text.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace roots;
+
+namespace {
+
+// An argument's bytes, for the number reader.
+struct argument {
+    const std::string& s;
+    std::size_t at = 0;
+    int look() const { return at < s.size() ? static_cast<unsigned char>(s[at]) : -1; }
+    int take() { return at < s.size() ? static_cast<unsigned char>(s[at++]) : -1; }
+};
+
+// ASCII letters and the Russian ones in lower case, for the method names.
+std::string lower(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xD0 && i + 1 < s.size()) {
+            unsigned char n = static_cast<unsigned char>(s[++i]);
+            if (n >= 0x90 && n <= 0x9F) // А-П
+                out += "\xD0", out += static_cast<char>(n + 0x20);
+            else if (n >= 0xA0 && n <= 0xAF) // Р-Я
+                out += "\xD1", out += static_cast<char>(n - 0x20);
+            else if (n == 0x81) // Ё
+                out += "\xD1\x91";
+            else
+                out += "\xD0", out += static_cast<char>(n);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::optional<method> read_method(const std::string& s)
+{
+    std::string w = lower(s);
+    for (const auto& i : methods)
+        if (w == std::to_string(i.number) || w == i.name)
+            return i.m;
+    for (const auto& r : methods)
+        if (w == r.word)
+            return r.m;
+    return std::nullopt;
+}
+
+// Each option: its long name, its one letter (or none), and what value
+// it takes.
+enum class takes { nothing, file, shape };
+struct option_spec {
+    std::string_view name;
+    char letter;
+    takes value;
+};
+
+constexpr option_spec specs[] = {
+    {"compare", 'c', takes::nothing}, {"table", 't', takes::nothing}, {"errors", 'e', takes::nothing},
+    {"csv", 0, takes::nothing},       {"format", 0, takes::shape},    {"svg", 0, takes::file},
+    {"plot", 0, takes::file},         {"help", 'h', takes::nothing},  {"version", 'V', takes::nothing},
+};
+
+constexpr std::pair<std::string_view, format> shapes[] = {
+    {"text", format::text}, {"csv", format::csv}, {"csv-ru", format::csv_ru},
+    {"markdown", format::markdown}, {"latex", format::latex},
+};
+
+// A negative number is an operand, whether it reads or not (an accuracy
+// of -1, or -1e999 that is no number).
+bool operand(const std::string& a)
+{
+    return a == "-" || a[0] != '-'
+           || (a.size() > 1 && ((a[1] >= '0' && a[1] <= '9') || a[1] == '.' || a[1] == ','));
+}
+
+void take(options& o, const option_spec& s, const std::string& typed, const std::string* value)
+{
+    if (s.name == "help") {
+        say(help_text);
+        flush_output();
+        std::exit(0);
+    }
+    if (s.name == "version") {
+        say("roots-trace " ROOTS_VERSION "\n");
+        flush_output();
+        std::exit(0);
+    }
+    if (s.name == "compare")
+        o.compare = true;
+    else if (s.name == "table")
+        o.table = true;
+    else if (s.name == "errors")
+        o.errors = true;
+    else if (s.name == "csv")
+        o.shape = format::csv;
+    if (s.value == takes::nothing)
+        return;
+    if (s.value == takes::shape) {
+        for (const auto& [name, f] : shapes)
+            if (*value == name) {
+                o.shape = f;
+                return;
+            }
+        misused(filled(unknown_format, {{"f", *value}}));
+    }
+    (s.name == "svg" ? o.svg : o.plot) = *value;
+    if (value->empty())
+        misused(filled(needs_file, {{"o", typed}}));
+}
+
+} // namespace
+
+void misused(const std::string& what)
+{
+    complain("roots-trace: " + what + std::string(more_help));
+    std::exit(2);
+}
+
+void rejected(const std::string& what)
+{
+    complain("roots-trace: " + what + "\n");
+    std::exit(1);
+}
+
+std::optional<real> read_real(const std::string& s)
+{
+    argument in{s};
+    number::chars t;
+    if (number::take_real(in, t) != number::got::number || in.look() >= 0)
+        return std::nullopt;
+    float f = std::strtof(t, nullptr);
+    if (std::isinf(f))
+        return std::nullopt;
+    return real{f, std::strtod(t, nullptr)};
+}
+
+options parsed(const std::vector<std::string>& args)
+{
+    options o;
+    std::vector<std::string> operands;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "/?") {
+            say(help_text);
+            flush_output();
+            std::exit(0);
+        }
+        if (a == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (operand(a)) {
+            operands.push_back(a);
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) {
+            auto eq = a.find('=');
+            std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            const option_spec* s = nullptr;
+            for (const auto& sp : specs)
+                if (sp.name == name)
+                    s = &sp;
+            if (!s)
+                misused(filled(unknown_option, {{"o", a}}));
+            std::string typed = "--" + name;
+            if (s->value == takes::nothing) {
+                if (eq != std::string::npos)
+                    misused(filled(takes_no_value, {{"o", typed}}));
+                take(o, *s, typed, nullptr);
+                continue;
+            }
+            std::string value;
+            if (eq != std::string::npos)
+                value = a.substr(eq + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                misused(s->value == takes::file ? filled(needs_file, {{"o", typed}}) : std::string(needs_format));
+            take(o, *s, typed, &value);
+            continue;
+        }
+        // letters after one dash, each an option that takes no value
+        for (std::size_t j = 1; j < a.size(); ++j) {
+            const option_spec* s = nullptr;
+            for (const auto& sp : specs)
+                if (sp.letter && sp.letter == a[j])
+                    s = &sp;
+            if (!s)
+                misused(filled(unknown_option, {{"o", "-" + a.substr(j, 1)}}));
+            take(o, *s, "-" + a.substr(j, 1), nullptr);
+        }
+    }
+
+    if (o.compare && o.table)
+        misused(filled(not_together, {{"a", "--compare"}, {"b", "--table"}}));
+    if (o.compare || o.table) {
+        if (o.errors)
+            misused(filled(one_method_only, {{"o", "--errors"}}));
+        if (!o.plot.empty())
+            misused(filled(one_method_only, {{"o", "--plot"}}));
+    }
+    if (o.table && !o.svg.empty())
+        misused(filled(not_together, {{"a", "--svg"}, {"b", "--table"}}));
+
+    std::size_t want = o.table ? 2 : o.compare ? 3 : 4;
+    if (operands.size() < want)
+        misused(std::string(o.table ? too_few_table : o.compare ? too_few_compare : too_few));
+    if (!o.table && operands.size() > want)
+        misused(filled(one_too_many, {{"a", operands[want]}}));
+    std::size_t first = 0;
+    if (!o.compare && !o.table) {
+        auto m = read_method(operands[0]);
+        if (!m)
+            misused(filled(unknown_method, {{"m", operands[0]}}));
+        o.m = *m;
+        first = 1;
+    }
+    std::vector<real> reals;
+    for (std::size_t i = first; i < operands.size(); ++i) {
+        auto v = read_real(operands[i]);
+        if (!v)
+            rejected(filled(not_a_number, {{"a", operands[i]}}));
+        reals.push_back(*v);
+    }
+    o.in.a = reals[0];
+    o.in.b = reals[1];
+    if (o.table) {
+        for (std::size_t i = 2; i < reals.size(); ++i)
+            o.epsils.push_back(reals[i].f);
+        if (o.epsils.empty())
+            o.epsils = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f};
+        o.in.e = {o.epsils[0], o.epsils[0]};
+    } else {
+        o.in.e = reals[2];
+    }
+    if (!accepted(o.in.lim1(), o.in.lim2()))
+        rejected(std::string(bad_interval));
+    return o;
+}

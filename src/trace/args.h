@@ -1,0 +1,34 @@
+#pragma once
+
+// roots-trace's command line: its options and operands, read and checked.
+
+#include "trace/rows.h"
+#include "trace/writers.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct options {
+    format shape = format::text;
+    bool compare = false, table = false, errors = false;
+    std::string svg, plot;     // file names, empty when not asked for
+    roots::method m = roots::method::dichotomy; // unless compare or table
+    input in{};
+    std::vector<float> epsils; // of --table
+};
+
+// The options of the command line (args[0] the program), or the program
+// ends: with help or the version, status 0; with a usage error, status 2;
+// with a number it cannot take, status 1.
+options parsed(const std::vector<std::string>& args);
+
+// A usage error: the word, a hint, status 2.
+[[noreturn]] void misused(const std::string& what);
+
+// Something the program cannot take or do: status 1.
+[[noreturn]] void rejected(const std::string& what);
+
+// A number as the dialogue reads it, the whole text, not too large for a
+// float; the same text in double for the contrast.
+std::optional<real> read_real(const std::string& s);

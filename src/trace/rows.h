@@ -1,0 +1,98 @@
+#pragma once
+
+// The tables of roots-trace: each computed once, from the methods' own
+// passes, into cells that every format then writes as they are.
+
+#include "roots/passes.h"
+#include "roots/names.h"
+#include "trace/texts.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A number as typed: the float the program takes, and the same text read
+// in double, for the contrast.
+struct real {
+    float f;
+    double d;
+};
+
+struct input {
+    real a, b, e;
+    float lim1() const { return a.f; }
+    float lim2() const { return b.f; }
+    float epsil() const { return e.f; }
+};
+
+// One cell: nothing (shown as a dash), a word, a count, or a number and
+// the significant digits it is shown with.
+struct cell {
+    enum kind { none, word, count, number } k = none;
+    std::string text;
+    long double v = 0;
+    int digits = 9;
+};
+
+struct column {
+    column_name name;
+    // only where a format has no lines under the table (CSV): there the
+    // last row carries how the run stopped
+    bool machine_only = false;
+};
+
+struct table {
+    std::vector<std::string> head;  // lines above, in text and Markdown
+    std::vector<column> columns;
+    std::vector<std::vector<cell>> rows;
+    std::vector<std::string> notes; // lines below, where a format has them
+};
+
+cell word(std::string_view s);
+cell count(long long n);
+cell value(long double v, int digits = 9);
+
+// For dichotomy: whether f, as computed, has one sign at both ends. Then
+// no half keeps a change of sign, and the midpoints run to b.
+bool one_sign(const input& in);
+
+// The word for how a run of m stopped.
+std::string_view stop_word(roots::method m, const input& in, roots::stop how);
+
+// What is known of the error at a stop: the proved bound (roots::bound),
+// where one is; for Newton's method also an estimate, which is no bound.
+struct error_bound {
+    std::optional<long double> proved;
+    std::optional<long double> estimate;
+};
+error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
+
+// A run of m on the input, every pass kept, as its watcher saw them.
+struct run_of {
+    roots::method m;
+    std::vector<roots::pass> ps;
+    roots::reached r;
+};
+run_of traced(roots::method m, const input& in, float epsil);
+
+// |x - x*| with x* = ln(1 + sqrt 2) known beyond double.
+long double error_of(float x);
+
+// The table of one method's passes, k = 0 the start; with errors, each
+// pass's error e_k = |x_k - x*|, e_k/e_(k-1), e_k/e_(k-1)^2 and the order
+// p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)).
+table passes_table(const input& in, const run_of& run, bool errors);
+
+// The three methods side by side, with the double contrast.
+table compare_table(const input& in, const std::vector<run_of>& runs);
+
+// Each accuracy of epsils and each method: N, x, its error and how it
+// stopped, beside the a-priori count.
+table accuracies_table(const input& in, const std::vector<float>& epsils);
+
+// The a-priori counts, or nothing where there is none (Newton, epsil <= 0).
+std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float epsil);
+std::optional<long long> priori_iteration_count(float x0, float epsil);
+
+// A float written so that no two floats print alike: 9 significant digits.
+std::string num(long double v, int digits = 9);
