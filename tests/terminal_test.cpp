@@ -180,6 +180,39 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
     leaves_from_the_menu(at);
 }
 
+// What the user changes at the shell's prompt while the program is stopped
+// at the pause (stty intr ^G) stays after the key.
+TEST_F(on_terminal, keeps_what_stty_changed_while_it_was_stopped)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "the stop is seen through /proc";
+#endif
+    t = start_job();
+    ASSERT_GT(t.job, 0);
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    settle(t, 100);
+    type(t, "\x1a");  // Ctrl-Z
+    for (int i = 0; i < 100 && !stopped(t); ++i)
+        settle(t, 20);
+    ASSERT_TRUE(stopped(t));
+    termios changed = settings(t);
+    changed.c_cc[VINTR] = '\a';
+    ASSERT_EQ(tcsetattr(t.slave, TCSANOW, &changed), 0);
+
+    kill(t.job, SIGCONT);  // fg
+    for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    type(t, "k");
+    at = expect(t, crlf(menu_items + ask_choice), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    EXPECT_TRUE(same(settings(t), changed)) << "intr is " << int(settings(t).c_cc[VINTR]);
+    type(t, "4\n");
+    ASSERT_NE(expect(t, prompt, at), std::string::npos);
+    type(t, "k");
+    EXPECT_EQ(finish(t), 0);
+}
+
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
 {
     if (!have("ru_RU.KOI8-R"))
