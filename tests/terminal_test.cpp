@@ -156,7 +156,12 @@ TEST_F(on_terminal, gives_the_settings_back_after_ctrl_c_at_the_pause)
     ends(true, SIGINT);
 }
 
-TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_after_fg)
+// Ctrl-Z at the pause gives the terminal back, and fg takes it again; what
+// the user changes at the shell's prompt meanwhile (stty intr ^G) is what
+// the terminal is left with.
+class stopped_at_the_pause : public on_terminal, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(stopped_at_the_pause, gives_the_settings_back_and_takes_them_again_after_fg)
 {
 #ifndef __linux__
     GTEST_SKIP() << "the stop is seen through /proc";
@@ -171,6 +176,10 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
         settle(t, 20);
     ASSERT_TRUE(stopped(t));
     EXPECT_TRUE(same(settings(t), t.before)) << "the shell gets the terminal as it was";
+    if (GetParam()) {
+        t.before.c_cc[VINTR] = '\a';
+        ASSERT_EQ(tcsetattr(t.slave, TCSANOW, &t.before), 0);
+    }
 
     kill(t.job, SIGCONT);  // fg
     for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
@@ -180,38 +189,8 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
     leaves_from_the_menu(at);
 }
 
-// What the user changes at the shell's prompt while the program is stopped
-// at the pause (stty intr ^G) stays after the key.
-TEST_F(on_terminal, keeps_what_stty_changed_while_it_was_stopped)
-{
-#ifndef __linux__
-    GTEST_SKIP() << "the stop is seen through /proc";
-#endif
-    t = start_job();
-    ASSERT_GT(t.job, 0);
-    std::size_t at = to_pause();
-    ASSERT_NE(at, std::string::npos);
-    settle(t, 100);
-    type(t, "\x1a");  // Ctrl-Z
-    for (int i = 0; i < 100 && !stopped(t); ++i)
-        settle(t, 20);
-    ASSERT_TRUE(stopped(t));
-    termios changed = settings(t);
-    changed.c_cc[VINTR] = '\a';
-    ASSERT_EQ(tcsetattr(t.slave, TCSANOW, &changed), 0);
-
-    kill(t.job, SIGCONT);  // fg
-    for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
-        settle(t, 20);
-    type(t, "k");
-    at = expect(t, crlf(menu_items + ask_choice), at);
-    ASSERT_NE(at, std::string::npos) << t.seen;
-    EXPECT_TRUE(same(settings(t), changed)) << "intr is " << int(settings(t).c_cc[VINTR]);
-    type(t, "4\n");
-    ASSERT_NE(expect(t, prompt, at), std::string::npos);
-    type(t, "k");
-    EXPECT_EQ(finish(t), 0);
-}
+INSTANTIATE_TEST_SUITE_P(fg, stopped_at_the_pause, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "after_stty" : "as_it_was"); });
 
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
 {
