@@ -156,7 +156,12 @@ TEST_F(on_terminal, gives_the_settings_back_after_ctrl_c_at_the_pause)
     ends(true, SIGINT);
 }
 
-TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_after_fg)
+// Ctrl-Z at the pause gives the terminal back, and fg takes it again; what
+// the user changes at the shell's prompt meanwhile (stty intr ^G) is what
+// the terminal is left with.
+class stopped_at_the_pause : public on_terminal, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(stopped_at_the_pause, gives_the_settings_back_and_takes_them_again_after_fg)
 {
 #ifndef __linux__
     GTEST_SKIP() << "the stop is seen through /proc";
@@ -171,6 +176,10 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
         settle(t, 20);
     ASSERT_TRUE(stopped(t));
     EXPECT_TRUE(same(settings(t), t.before)) << "the shell gets the terminal as it was";
+    if (GetParam()) {
+        t.before.c_cc[VINTR] = '\a';
+        ASSERT_EQ(tcsetattr(t.slave, TCSANOW, &t.before), 0);
+    }
 
     kill(t.job, SIGCONT);  // fg
     for (int i = 0; i < 100 && (settings(t).c_lflag & ICANON); ++i)
@@ -180,6 +189,9 @@ TEST_F(on_terminal, gives_the_settings_back_while_stopped_and_takes_them_again_a
     leaves_from_the_menu(at);
 }
 
+INSTANTIATE_TEST_SUITE_P(fg, stopped_at_the_pause, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "after_stty" : "as_it_was"); });
+
 TEST_F(on_terminal, shows_the_menu_in_koi8_r)
 {
     if (!have("ru_RU.KOI8-R"))
@@ -188,6 +200,41 @@ TEST_F(on_terminal, shows_the_menu_in_koi8_r)
     EXPECT_NE(expect(t, clear + crlf(convert(menu_items + ask_choice, "KOI8-R"))), std::string::npos)
         << t.seen;
 }
+
+// A terminal sends no UTF-16: the bytes of its mark, typed first, are two
+// letters of a one-byte character set, and so not a number.
+struct letters_case {
+    const char* locale;
+    const char* set;
+    const char* typed;  // UTF-8
+};
+
+void PrintTo(const letters_case& c, std::ostream* os)
+{
+    *os << c.locale;
+}
+
+class mark_letters : public on_terminal, public ::testing::WithParamInterface<letters_case> {};
+
+TEST_P(mark_letters, typed_first_are_no_number)
+{
+    const auto& c = GetParam();
+    if (!have(c.locale))
+        GTEST_SKIP() << "no " << c.locale << " locale here (.ci/setup makes it)";
+    t = start({std::string("LC_ALL=") + c.locale, "TERM=xterm"});
+    std::size_t at = expect(t, convert(ask_choice, c.set));
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    type(t, convert(std::string(c.typed) + "\n4\n", c.set));
+    EXPECT_NE(expect(t, crlf(convert(not_number + ask_choice + "\n\n" + goodbye, c.set)), at), std::string::npos)
+        << t.seen;
+    type(t, "k");
+    ends(false, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(sets, mark_letters,
+                         ::testing::Values(letters_case{"ru_RU.CP1251", "CP1251", "яю"},    // FF FE
+                                           letters_case{"ru_RU.KOI8-R", "KOI8-R", "ЧЪ"}),  // FE FF
+                         [](const auto& info) { return std::string(info.index == 0 ? "cp1251" : "koi8_r"); });
 
 // A key cut short: what cannot belong to it ends it, and is the answer to
 // the next question.

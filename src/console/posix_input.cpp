@@ -188,7 +188,9 @@ bool more()
 }
 
 // Looks at the start of the input for a byte-order mark: UTF-8's is
-// dropped; UTF-16's is said on standard error and ends the input.
+// dropped; UTF-16's is said on standard error and ends the input. A
+// terminal sends no UTF-16: there FF FE are two letters (я and ю in
+// CP1251), typed as the first answer.
 void start()
 {
     for (;;) {
@@ -199,7 +201,7 @@ void start()
         started = true;
         if (m == mark::utf8)
             from += 3;
-        if (m == mark::utf16) {
+        if (m == mark::utf16 && !isatty(STDIN_FILENO)) {
             show_error(utf16_input.data());
             from = held_bytes.size();
             ended = true;

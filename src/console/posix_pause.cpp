@@ -107,6 +107,16 @@ bool put(const termios& t)
     return in_front_do([&] { return tcsetattr(STDIN_FILENO, TCSANOW, &t); });
 }
 
+// The settings to wait in, from those the terminal had: no line editing
+// and no echo, one byte per read.
+void wait_in(const termios& from)
+{
+    waiting = from;
+    waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    waiting.c_cc[VMIN] = 1;
+    waiting.c_cc[VTIME] = 0;
+}
+
 void on_end(int sig)
 {
     ending_signal = sig;
@@ -205,6 +215,11 @@ void act()
         act_by_default(sig);
         // the handler was there a moment ago: the system takes it again
         install(sig, on_stop);
+        // what was changed meanwhile at the shell's prompt (stty) is what
+        // the pause gives back; read in front alone, where the shell has
+        // given the terminal as it gives it to its jobs
+        if (in_front_do([] { return tcgetattr(STDIN_FILENO, &saved); }))
+            wait_in(saved);
         continued = 1;
     }
     if (continued) {
@@ -234,10 +249,7 @@ public:
         // only on a wrong `how`; a signal that came before this line acts as
         // it always does.
         sigprocmask(SIG_BLOCK, &pause_signals, &open_mask);
-        waiting = saved;
-        waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        waiting.c_cc[VMIN] = 1;
-        waiting.c_cc[VTIME] = 0;
+        wait_in(saved);
         catch_signals();
         put(waiting);
     }

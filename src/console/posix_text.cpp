@@ -1,6 +1,7 @@
 // The fixed texts on a POSIX terminal: from code page 1251 through iconv
 // into the character set of the locale.
 
+#include "console/converter.h"
 #include "console/output.h"
 #include "console/posix.h"
 
@@ -16,10 +17,8 @@
 
 namespace {
 
-const iconv_t none = reinterpret_cast<iconv_t>(-1);
-
 struct target {
-    iconv_t cd = none;
+    iconv_t cd = no_converter;
     bool utf8 = true;
 };
 
@@ -29,14 +28,14 @@ target open_conv()
     target t;
     t.cd = iconv_open(cs.c_str(), "CP1251");
     t.utf8 = cs == "UTF-8";
-    if (t.cd == none) {
+    if (t.cd == no_converter) {
         t.cd = iconv_open("UTF-8", "CP1251");
         t.utf8 = true;
     }
     return t;
 }
 
-// Opened once, on the first text; cd is none when the system has no
+// Opened once, on the first text; cd is no_converter when the system has no
 // converter, and then the texts go out in UTF-8 by the table below.
 const target& conv()
 {
@@ -76,7 +75,7 @@ void convert(const char* text, char (&buf)[bufsize], Emit emit)
     while (left > 0) {
         char* out = buf;
         std::size_t space = room;
-        if (cd == none) {
+        if (cd == no_converter) {
             while (left > 0 && space >= 2) {
                 std::size_t k = utf8(static_cast<unsigned char>(*in), out);
                 out += k;

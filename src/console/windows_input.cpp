@@ -3,9 +3,11 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "console/output.h"
 
 #include <iostream>
 #include <string>
+#include <windows.h>
 
 namespace {
 
@@ -28,7 +30,8 @@ int next_of_cin()
 }
 
 // Looks at the start of the input for a byte-order mark: UTF-8's is
-// dropped; UTF-16's is said on standard error and ends the input.
+// dropped; UTF-16's, from a file or a pipe, is said on standard error
+// and ends the input.
 void start()
 {
     started = true;
@@ -43,7 +46,9 @@ void start()
     }
     if (m == mark::utf8)
         first.clear();
-    if (m == mark::utf16) {
+    // A console never sends UTF-16 through cin: there FF FE is what "яю"
+    // typed first gives under code page 1251.
+    if (m == mark::utf16 && !on_console(GetStdHandle(STD_INPUT_HANDLE))) {
         show_error(utf16_input.data());
         first.clear();
         ended = true;

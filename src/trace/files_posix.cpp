@@ -1,13 +1,12 @@
 #include "trace/files.h"
 
+#include "trace/text.h"
 #include "trace/texts.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -17,22 +16,7 @@ namespace {
 std::string system_words(int err)
 {
     std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_CTYPE, "");
-    std::string said = std::strerror(err);
-    const char* cs = nl_langinfo(CODESET);
-    iconv_t cd = cs ? iconv_open("UTF-8", cs) : reinterpret_cast<iconv_t>(-1);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return said;
-    std::string out(said.size() * 4, '\0');
-    char* in = said.data();
-    std::size_t left = said.size(), room = out.size();
-    char* o = out.data();
-    std::size_t r = iconv(cd, &in, &left, &o, &room);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
-        return said;
-    out.resize(out.size() - room);
-    return out;
+    return utf8_of_local(std::strerror(err));
 }
 
 std::string why(std::string_view text, const std::string& name, int err)

@@ -17,6 +17,10 @@ void open_output();
 // The command line, each argument in UTF-8.
 std::vector<std::string> arguments(int argc, char** argv);
 
+// POSIX: text in the locale's character set (the system's own words),
+// in UTF-8.
+std::string utf8_of_local(std::string_view local);
+
 // Text for the user, converted to the console's character set.
 void say(std::string_view utf8);
 

@@ -6,6 +6,7 @@
 
 #include "trace/text.h"
 
+#include "console/converter.h"
 #include "console/output.h"
 
 #include <cerrno>
@@ -15,12 +16,10 @@
 
 namespace {
 
-const iconv_t none = reinterpret_cast<iconv_t>(-1);
-
-// Opened once: from UTF-8 to the locale's set and back, or none.
+// Opened once: from UTF-8 to the locale's set and back, or no_converter.
 struct converters {
-    iconv_t out = none;
-    iconv_t in = none;
+    iconv_t out = no_converter;
+    iconv_t in = no_converter;
     converters()
     {
         std::string cs = texts_charset();
@@ -77,7 +76,7 @@ std::string through(iconv_t cd, std::string_view text, bool stand_ins)
 std::string local(std::string_view utf8)
 {
     iconv_t cd = conv().out;
-    return cd == none ? std::string(utf8) : through(cd, utf8, true);
+    return cd == no_converter ? std::string(utf8) : through(cd, utf8, true);
 }
 
 } // namespace
@@ -96,9 +95,15 @@ std::vector<std::string> arguments(int argc, char** argv)
         bool ascii = true;
         for (char c : a)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        args.push_back(ascii || cd == none ? std::string(a) : through(cd, a, false));
+        args.push_back(ascii || cd == no_converter ? std::string(a) : through(cd, a, false));
     }
     return args;
+}
+
+std::string utf8_of_local(std::string_view local)
+{
+    iconv_t cd = conv().in;
+    return cd == no_converter ? std::string(local) : through(cd, local, false);
 }
 
 void say(std::string_view utf8)
