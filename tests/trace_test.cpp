@@ -927,7 +927,9 @@ TEST(files, the_system_s_words_are_in_the_user_s_language)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "roots-trace: не удалось открыть «/nonexistent/c.svg»: Нет такого файла или каталога\n");
     auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
-    EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"), r.err);
+    // KOI8-R has no guillemets: they become straight quotes
+    EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"),
+              "roots-trace: не удалось открыть \"/nonexistent/c.svg\": Нет такого файла или каталога\n");
     auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",
                             {"LANG=ru_RU.UTF-8"}, 10000);
     EXPECT_EQ(full.status, 1);
