@@ -46,11 +46,22 @@ std::string escaped(const std::string& s)
 
 std::string px(double v)
 {
-    // as printf's %.2f writes it, without its cost: a picture has
-    // thousands of coordinates
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    return std::string(buf, r.ptr);
+    // two decimals, as %.2f gives them but for a rare last digit at a
+    // tie, at a fraction of printf's cost: a picture has thousands of
+    // coordinates, and they decide how fast roots-trace draws
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+        return std::string(buf, r.ptr);
+    }
+    long long c = std::llround(v * 100);
+    std::string s = c < 0 ? "-" : "";
+    unsigned long long a = c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
+    s += std::to_string(a / 100);
+    s += '.';
+    s += static_cast<char>('0' + a / 10 % 10);
+    s += static_cast<char>('0' + a % 10);
+    return s;
 }
 
 std::string text(double x, double y, const std::string& s, const std::string& extra)
