@@ -23,12 +23,16 @@ void show_limit()
     std::cout << std::endl << std::endl;
 }
 
-void report(roots::method m, float lim1, float lim2, float epsil)
+void show_reached(const roots::reached& r)
 {
-    roots::reached r = roots::solve(m, lim1, lim2, epsil);
     show_result(r.x, func(r.x), r.n);
     if (r.how != roots::stop::met)
         show_limit();
+}
+
+void report(roots::method m, float lim1, float lim2, float epsil)
+{
+    show_reached(roots::solve(m, lim1, lim2, epsil));
 }
 
 void dichotomy(float lim1, float lim2, float epsil)

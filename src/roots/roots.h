@@ -18,9 +18,12 @@ void show_result(float x, float fx, int n);
 // writes it after the result line when the passes stopped short of it.
 void show_limit();
 
-// Solves by method m on [lim1, lim2] to the accuracy epsil and prints the
-// result line through show_result, and the note when the passes stopped
-// short of epsil.
+// Prints what a method's passes reached: the result line through
+// show_result, and the note when the passes stopped short of epsil.
+void show_reached(const roots::reached& r);
+
+// Solves by method m on [lim1, lim2] to the accuracy epsil and prints
+// what it reached, as show_reached does.
 void report(roots::method m, float lim1, float lim2, float epsil);
 
 // The methods, each by its name: report(method::dichotomy, ...) and so on.

@@ -1,5 +1,5 @@
 // roots-trace: the methods of roots, pass by pass. The float figures are
-// the program's own (solve() and report() of src/roots/); the double ones
+// the program's own (solve() and show_reached() of src/roots/); the double ones
 // of --compare are for contrast only.
 
 #include "roots/roots.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         say(out);
         // the dialogue's own result line, and its note
         if (!o.compare)
-            report(o.m, in.lim1(), in.lim2(), in.epsil());
+            show_reached(runs[0].r);
         if (!t.notes.empty())
             say((o.compare ? "\n" : "") + notes_text(t));
     }
