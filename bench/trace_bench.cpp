@@ -2,6 +2,7 @@
 // starts it, through pipes, the median of many. A run with every option
 // (the errors, a picture of each kind, every format) should take at most
 // 1.5 times the hello world; the report says how far each run is from it.
+// The files it writes go to a folder in memory where there is one.
 // Exits 1 when a run is slower than that.
 
 #include "child.h"
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +41,13 @@ double median_ms(const std::vector<std::string>& args)
 
 int main()
 {
-    std::string dir = "/tmp";
+    // The pictures go to memory where the system has a folder there: on a
+    // disk, creating and renaming a file costs more than the whole run of
+    // a hello world (ext4 here: about 1.5 ms a file), which measures the
+    // file system, not roots-trace. ROOTS_BENCH_DIR names another folder.
+    const char* given = std::getenv("ROOTS_BENCH_DIR");
+    std::string dir = given ? given : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::printf("pictures written to %s\n", dir.c_str());
     double hello = median_ms({HELLO_BIN});
     std::printf("hello world: %.3f ms\n", hello);
     std::fflush(stdout);
