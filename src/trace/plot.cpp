@@ -1,5 +1,6 @@
 #include "trace/plot.h"
 
+#include "trace/contrast.h"
 #include "trace/svg.h"
 
 #include <algorithm>
@@ -30,16 +31,9 @@ const look approximation{"#c0392b", nullptr, mark::circle};
 const look origin_look{"black", nullptr, mark::square};
 const look interval{"#909090", "", mark::none, 5};
 
-// The curves drawn, in double: a picture needs no more than its pixels.
-double f(double x)
-{
-    return std::exp(x) - std::exp(-x) - 2;
-}
-
-double phi_of(double x)
-{
-    return std::log(2 + std::exp(-x));
-}
+// The curves drawn: the equation in double.
+constexpr auto f = roots::real_ops<double>::f;
+constexpr auto phi_of = roots::real_ops<double>::phi;
 
 // The subscript of x: x₀, x₁₂.
 std::string x_(int k)
