@@ -172,6 +172,7 @@ TEST(files, a_file_or_folder_that_the_user_may_not_write_is_refused)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(dir + "/ro/w.svg"), picture("--svg"));
     EXPECT_EQ(listing(dir), "r.svg - 444 1\nro d 555 2\nro/w.svg - 666 1\n");
+    chmod((dir + "/ro").c_str(), 0755); // for the scratch folder's removal
     if (geteuid() != 0)
         return;
     r = trace_in(dir, {"--svg=r.svg", "1", "0", "1", "0.01"});
@@ -183,5 +184,211 @@ TEST(files, a_file_or_folder_that_the_user_may_not_write_is_refused)
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
 }
+
+// A FIFO gets the picture, and stays a FIFO (this test is its reader); a
+// socket, which > cannot open, is refused and left; standard output named
+// through a link (as /dev/stdout is one) gets the picture before the table.
+TEST(files, a_fifo_a_socket_and_standard_output_are_written_into_never_replaced)
+{
+    scratch folder;
+    const std::string& dir = folder.dir;
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto r = trace_in(dir, {"--plot=pipe", "1", "0", "1", "0.01"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string got;
+    char chunk[4096];
+    for (ssize_t k; (k = read(reader, chunk, sizeof chunk)) > 0;)
+        got.append(chunk, static_cast<std::size_t>(k));
+    close(reader);
+    EXPECT_EQ(got, picture("--plot"));
+
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::string sock = dir + "/sock";
+    ASSERT_LT(sock.size(), sizeof where.sun_path);
+    sock.copy(where.sun_path, sock.size());
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    r = trace_in(dir, {"--svg=sock", "1", "0", "1", "0.01"});
+    close(s);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось открыть «sock»: No such device or address\n");
+
+    ASSERT_EQ(symlink("/proc/self/fd/1", (dir + "/out").c_str()), 0);
+    r = trace_in(dir, {"--svg=out", "1", "0", "1", "0.01"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string svg = picture("--svg");
+    EXPECT_EQ(r.out.substr(0, svg.size()), svg);
+    EXPECT_NE(r.out.find("Остановка:", svg.size()), std::string::npos) << r.out;
+    // and when standard output appends to a file, after what is there
+    r = trace_in(dir, {"--svg=out", "1", "0", "1", "0.01"}, "echo first > o.txt",
+                 {"/bin/sh", "-c", "exec \"$@\" >> o.txt", "sh"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string appended = slurp(dir + "/o.txt");
+    EXPECT_EQ(appended.substr(0, 6 + svg.size()), "first\n" + svg);
+    EXPECT_NE(appended.find("Остановка:", svg.size()), std::string::npos) << appended;
+    std::filesystem::remove(dir + "/o.txt");
+    EXPECT_EQ(listing(dir), "out l 777 1\npipe p 644 1\nsock s 755 1\n");
+}
+
+// Devices of the test's own: null takes the picture, full refuses it with
+// the system's words, and both stay devices. Made with mknod as root; as
+// another user, /dev/null and /dev/full are bound over files of the
+// folder in a mount namespace of the run's own.
+TEST(files, a_device_is_written_into_never_replaced)
+{
+    scratch folder;
+    const std::string& dir = folder.dir;
+    std::vector<std::string> as;
+    std::string before = ":";
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod((dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        chmod((dir + "/null").c_str(), 0666);
+        chmod((dir + "/full").c_str(), 0666);
+    } else {
+        if (run_command({"/usr/bin/unshare", "-rm", "/bin/true"}, "", plain_locale, 10000).status != 0)
+            GTEST_SKIP() << "not root, and no user namespace here to bind devices in";
+        as = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+              "touch null full && mount --bind /dev/null null && mount --bind /dev/full full && exec \"$@\"", "sh"};
+    }
+    auto r = trace_in(dir, {"--plot=null", "1", "0", "1", "0.01"}, before, as);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = trace_in(dir, {"--plot=full", "1", "0", "1", "0.01"}, before, as);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось записать «full»: No space left on device\n");
+    EXPECT_EQ(listing(dir), geteuid() == 0 ? "full c 666 1\nnull c 666 1\n" : "full - 644 1\nnull - 644 1\n");
+}
+
+// A name is the bytes typed, in any locale (here KOI8-R), and a message
+// shows it in the locale's set; a name as long as the system takes is
+// taken.
+TEST(files, a_name_is_the_bytes_typed_as_long_as_the_system_takes)
+{
+    scratch folder;
+    const std::string& dir = folder.dir;
+    std::string longest(253, 'x');
+    longest.insert(0, "ж"); // 255 bytes, the most a name may have
+    auto r = trace_in(dir, {"--svg=" + longest, "1", "0", "1", "0.01"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir + "/" + longest), picture("--svg"));
+    std::filesystem::remove(dir + "/" + longest);
+
+    if (!have("ru_RU.KOI8-R"))
+        GTEST_SKIP() << "no ru_RU.KOI8-R here (.ci/setup makes it)";
+    std::string koi = convert("график.svg", "KOI8-R");
+    r = trace_in(dir, {"--svg=" + koi, "1", "0", "1", "0.01"}, ":", {}, {"LC_ALL=ru_RU.KOI8-R"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listing(dir), koi + " - 644 1\n");
+    std::string missing = convert("нет", "KOI8-R");
+    r = trace_in(dir, {"--svg=" + missing + "/" + koi, "1", "0", "1", "0.01"}, ":", {}, {"LC_ALL=ru_RU.KOI8-R"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, convert("roots-trace: не удалось создать файл в каталоге \"нет\": Нет такого файла или каталога\n",
+                             "KOI8-R"));
+}
+
+// Two options that name one file, after links, or one option given twice:
+// a usage error naming both, and nothing written.
+struct twice_case {
+    const char* name;
+    const char* before;
+    std::vector<std::string> options;
+    const char* said;
+};
+
+void PrintTo(const twice_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const twice_case twices[] = {
+    {"one_new_name_two_ways", ":", {"--svg=x.svg", "--plot=./x.svg"},
+     "параметры --svg и --plot указывают на один и тот же файл: «x.svg» и «./x.svg»"},
+    {"a_link_and_its_target", "echo old > x.svg && ln -s x.svg l.svg", {"--plot=l.svg", "--svg=x.svg"},
+     "параметры --svg и --plot указывают на один и тот же файл: «x.svg» и «l.svg»"},
+    {"two_names_of_one_file", "echo old > x.svg && ln x.svg h.svg", {"--svg=x.svg", "--plot=h.svg"},
+     "параметры --svg и --plot указывают на один и тот же файл: «x.svg» и «h.svg»"},
+    {"one_option_twice", ":", {"--svg=x.svg", "--svg", "y.svg"}, "параметр --svg указан дважды: «x.svg» и «y.svg»"},
+};
+
+class twice : public testing::TestWithParam<twice_case> {};
+
+TEST_P(twice, is_a_usage_error_and_writes_nothing)
+{
+    const auto& c = GetParam();
+    scratch folder;
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), run.begin(), run.end());
+    auto r = trace_in(folder.dir, args, std::string("umask 022 && ") + c.before);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("roots-trace: ") + c.said + "\nПодробнее: roots-trace --help\n");
+    EXPECT_EQ(r.out, "");
+    std::string left = listing(folder.dir);
+    EXPECT_EQ(left.find("y.svg"), std::string::npos) << left;
+    if (std::filesystem::exists(folder.dir + "/x.svg")) {
+        EXPECT_EQ(slurp(folder.dir + "/x.svg"), "old\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, twice, testing::ValuesIn(twices), [](const auto& info) { return std::string(info.param.name); });
+
+// All pictures or none: the second failing as it is written (here a file
+// size limit that the first is under) leaves the first target as it was,
+// and no temporary beside either.
+TEST(files, a_second_picture_that_fails_leaves_the_first_target_as_it_was)
+{
+    scratch folder;
+    const std::string& dir = folder.dir;
+    // SIGXFSZ ignored, so that the write fails with EFBIG; 16 blocks of 512
+    // bytes take the convergence picture but not the method's
+    std::string limit = "trap '' XFSZ && ulimit -f 16";
+    auto r = trace_in(dir, {"--svg=alone.svg", "1", "0", "1", "0.01"}, limit);
+    ASSERT_EQ(r.status, 0) << "the convergence picture alone must be under the limit: " << r.err;
+    std::filesystem::remove(dir + "/alone.svg");
+    r = trace_in(dir, {"--svg=c.svg", "--plot=p.svg", "1", "0", "1", "0.01"}, "echo old > c.svg && " + limit);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "roots-trace: не удалось записать «p.svg»: File too large\n");
+    EXPECT_EQ(slurp(dir + "/c.svg"), "old\n");
+    EXPECT_EQ(listing(dir), "c.svg - 644 1\n");
+}
+
+// A signal that ends the program while it writes (here into a FIFO whose
+// reader takes nothing, with the other picture's temporary made) removes
+// the temporary, and the signal then ends it: the shell sees 128 + n.
+class signalled : public testing::TestWithParam<int> {};
+
+TEST_P(signalled, while_writing_leaves_no_temporary)
+{
+    int sig = GetParam();
+    scratch folder;
+    const std::string& dir = folder.dir;
+    std::string fifo = dir + "/slow";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // a reader that reads nothing, with a pipe smaller than the picture
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+    std::ofstream(dir + "/c.svg") << "old\n";
+    // a shell without job control starts a job ignoring SIGINT and SIGQUIT:
+    // env gives them back
+    auto r = run_command({"/bin/sh", "-c",
+                          "cd \"$1\" || exit; env --default-signal=INT,QUIT \"$0\" --svg=c.svg --plot=slow 1 0 1 0.01 "
+                          ">/dev/null & until [ \"$(ls -A | wc -l)\" -gt 2 ]; do sleep 0.01; done; kill -s $2 $!; "
+                          "wait $!; echo status $?",
+                          ROOTS_TRACE_BIN, dir, sigabbrev_np(sig)},
+                         "", plain_locale, 10000);
+    close(reader);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "status " + std::to_string(128 + sig) + "\n") << r.err;
+    EXPECT_EQ(slurp(dir + "/c.svg"), "old\n");
+    EXPECT_EQ(listing(dir), "c.svg - 644 1\nslow p 644 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, signalled, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
