@@ -84,13 +84,18 @@ std::string opened(plan& p)
 {
     const std::string& name = p.file->name;
     std::wstring w = wide(name);
+    // a read-only file is refused, as > refuses it (whoever runs the
+    // program: Wine as root would open it)
+    DWORD attributes = GetFileAttributesW(w.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)
+        && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return why(cannot_open, name, ERROR_ACCESS_DENIED);
     HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD err = GetLastError();
         if (err == ERROR_PATH_NOT_FOUND)
             return filled(cannot_create, {{"d", shown_folder(name)}, {"why", system_words(err)}});
-        // a read-only file is refused, as > refuses it
         if (err != ERROR_FILE_NOT_FOUND)
             return why(cannot_open, name, err);
     } else {
