@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,13 +240,15 @@ std::string opened(plan& p, const sigset_t& ending_set)
 void keep_mode(const plan& p)
 {
     static const mode_t mask = creation_mask();
-    if (!p.existed) {
-        fchmod(p.fd, 0666 & ~mask);
-        return;
-    }
-    if (fchown(p.fd, p.was.st_uid, p.was.st_gid) != 0)
+    mode_t mode = p.existed ? p.was.st_mode & 07777 : 0666 & ~mask;
+    // mkstemp made it the user's, 0600: changed only where that differs
+    struct stat made_as {};
+    fstat(p.fd, &made_as);
+    if (p.existed && (made_as.st_uid != p.was.st_uid || made_as.st_gid != p.was.st_gid)
+        && fchown(p.fd, p.was.st_uid, p.was.st_gid) != 0)
         (void)!fchown(p.fd, static_cast<uid_t>(-1), p.was.st_gid);
-    fchmod(p.fd, p.was.st_mode & 07777);
+    if ((made_as.st_mode & 07777) != mode || (mode & (S_ISUID | S_ISGID)))
+        fchmod(p.fd, mode);
 }
 
 } // namespace
