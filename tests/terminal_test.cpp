@@ -100,6 +100,8 @@ TEST_P(key_press, of_several_bytes_counts_once)
     for (const char* key : {"\033[A",         // up arrow
                             "\033[15~",       // F5
                             "ж",              // one letter, two bytes in UTF-8
+                            "e\xCC\x81",       // é typed decomposed: e and a combining acute
+                            "и\xCC\x86",       // й the same way
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
                             "\033\033",       // Alt-Esc
