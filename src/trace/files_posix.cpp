@@ -255,6 +255,8 @@ void keep_mode(const plan& p)
 
 std::string write_files(const std::vector<output_file>& files)
 {
+    if (files.empty())
+        return "";
     removal_on_signals guard;
     std::vector<plan> plans;
     plans.reserve(files.size());

@@ -147,6 +147,8 @@ DWORD write_all(HANDLE h, std::string_view bytes)
 
 std::string write_files(const std::vector<output_file>& files)
 {
+    if (files.empty())
+        return "";
     SetConsoleCtrlHandler(remove_temps, TRUE);
     std::vector<plan> plans;
     plans.reserve(files.size());
