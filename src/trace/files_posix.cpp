@@ -154,6 +154,8 @@ int write_all(int fd, std::string_view bytes)
         ssize_t k = write(fd, bytes.data() + at, bytes.size() - at);
         if (k < 0 && errno != EINTR)
             return errno;
+        if (k == 0)
+            return ENOSPC;
         if (k > 0)
             at += static_cast<std::size_t>(k);
     }
