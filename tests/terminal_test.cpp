@@ -100,6 +100,8 @@ TEST_P(key_press, of_several_bytes_counts_once)
     for (const char* key : {"\033[A",         // up arrow
                             "\033[15~",       // F5
                             "ж",              // one letter, two bytes in UTF-8
+                            "e\xCC\x81",       // é typed decomposed: e and a combining acute
+                            "и\xCC\x86",       // й the same way
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
                             "\033\033",       // Alt-Esc
@@ -878,7 +880,8 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
 // what is typed as it comes, with no lines to wait for: the key after an
 // answer is the next one pressed. Left with VMIN 0 (stty -icanon min 0),
 // a read there gives nothing until a key is typed, which is no end of the
-// input.
+// input; left with VMIN 3, an answer of two bytes (4 and Enter) is taken
+// without a third.
 struct raw_case {
     const char* name;
     cc_t min, time;
@@ -908,7 +911,7 @@ TEST_P(without_line_editing, takes_the_next_key)
 
 INSTANTIATE_TEST_SUITE_P(settings, without_line_editing,
                          ::testing::Values(raw_case{"min_1", 1, 0}, raw_case{"min_0", 0, 0},
-                                           raw_case{"min_0_time_2", 0, 2}),
+                                           raw_case{"min_0_time_2", 0, 2}, raw_case{"min_3", 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An end-of-file byte typed ahead while a pause had line editing off is

@@ -362,6 +362,9 @@ void PrintTo(const wrong_case& c, std::ostream* os)
 const wrong_case wrongs[] = {
     {"unknown_option", {"--frobnicate", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frobnicate»"},
     {"unknown_short_option", {"-x", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-x»"},
+    // a letter named whole, not its first byte
+    {"unknown_cyrillic_short_option", {"-П", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-П»"},
+    {"unknown_letter_after_a_known_one", {"-eП", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-П»"},
     {"unknown_option_with_a_value", {"--frob=1", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frob=1»"},
     {"missing_argument", {"1", "0", "1"}, 2, "не хватает аргументов: нужны МЕТОД A B EPSIL"},
     {"missing_for_compare", {"--compare", "0"}, 2, "не хватает аргументов: нужны A B EPSIL"},
@@ -374,7 +377,7 @@ const wrong_case wrongs[] = {
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
-     "не удалось открыть «/nonexistent/c.svg»: No such file or directory"},
+     "не удалось создать файл в каталоге «/nonexistent»: No such file or directory"},
     // an option named as typed, and what is wrong with it
     {"csv_with_a_value", {"--csv=yes", "1", "0", "1", "0.1"}, 2, "параметр --csv не принимает значения"},
     {"help_with_a_value", {"--help=x"}, 2, "параметр --help не принимает значения"},
@@ -389,6 +392,11 @@ const wrong_case wrongs[] = {
     {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
     {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
+    // nor are -inf and -nan: no numbers, as inf is none
+    {"infinity", {"1", "0", "1", "inf"}, 1, "«inf» — не число"},
+    {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},
+    {"negative_infinity_spelt_out", {"--compare", "0", "1", "-Infinity"}, 1, "«-Infinity» — не число"},
+    {"negative_nan", {"--table", "0", "1", "-nan"}, 1, "«-nan» — не число"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
@@ -929,11 +937,11 @@ TEST(files, the_system_s_words_are_in_the_user_s_language)
         GTEST_SKIP() << "no Russian locales here (.ci/setup makes them)";
     auto r = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.UTF-8"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "roots-trace: не удалось открыть «/nonexistent/c.svg»: Нет такого файла или каталога\n");
+    EXPECT_EQ(r.err, "roots-trace: не удалось создать файл в каталоге «/nonexistent»: Нет такого файла или каталога\n");
     auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
     // KOI8-R has no guillemets: they become straight quotes
     EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"),
-              "roots-trace: не удалось открыть \"/nonexistent/c.svg\": Нет такого файла или каталога\n");
+              "roots-trace: не удалось создать файл в каталоге \"/nonexistent\": Нет такого файла или каталога\n");
     auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",
                             {"LANG=ru_RU.UTF-8"}, 10000);
     EXPECT_EQ(full.status, 1);

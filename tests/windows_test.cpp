@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -323,6 +324,32 @@ TEST(windows_trace, writes_the_file_named_in_cyrillic)
     EXPECT_EQ(win.status, 0) << win.err;
     auto listed = run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
     EXPECT_EQ(listed.out, "график.svg\n");
+}
+
+// A device takes the picture as it is (NUL, as the man page says), and a
+// read-only file is refused with the system's words and left as it was
+// (Wine, as root, would open it).
+TEST(windows_trace, writes_into_nul_and_refuses_a_read_only_file)
+{
+    auto win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=NUL", "1", "0", "1", "0.01"}, "", wine_env("ru_RU.UTF-8"),
+                           180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    EXPECT_EQ(win.err, "");
+    scratch folder;
+    std::string file = folder.dir + "/r.svg";
+    std::ofstream(file) << "old\n";
+    chmod(file.c_str(), 0444);
+    win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=Z:" + file, "1", "0", "1", "0.01"}, "", wine_env("ru_RU.UTF-8"),
+                      180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 1);
+    const std::string said = convert("roots-trace: не удалось открыть \"Z:" + file + "\": ", "CP866");
+    EXPECT_EQ(win.err.substr(0, said.size()), said) << win.err;
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\n");
+    auto listed = run_command({"/bin/ls", "-A", folder.dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(listed.out, "r.svg\n");
 }
 
 // roots-trace.exe checks its writes as roots.exe does.

@@ -36,15 +36,6 @@ std::string subtitle(const std::string& what, const input& in)
            + "], ε = " + drawing::scientific(in.epsil());
 }
 
-void save(const std::string& name, const std::string& bytes)
-{
-    if (name.empty())
-        return;
-    std::string why = write_file(name, bytes);
-    if (!why.empty())
-        rejected(why);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,18 +61,21 @@ int main(int argc, char** argv)
     else
         runs.push_back(traced(o.m, in, in.epsil()));
 
-    // the pictures first: a file is written whole before anything is shown
+    // the pictures first, all written or none, before anything is shown
+    std::vector<output_file> files;
     if (!o.svg.empty()) {
         std::vector<curve> curves;
         for (const auto& r : runs)
             curves.push_back({std::string(info(r.m).russian), errors(r)});
         std::string what = o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian);
-        save(o.svg, svg(subtitle(what, in), curves, in.epsil()));
+        files.push_back({o.svg, svg(subtitle(what, in), curves, in.epsil())});
     }
     if (!o.plot.empty()) {
         origin s = start(o.m, in.lim1(), in.lim2());
-        save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
+        files.push_back({o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil())});
     }
+    if (std::string why = write_files(files); !why.empty())
+        rejected(why);
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);
     std::string out = written(o.shape, t);

@@ -118,6 +118,8 @@ inline constexpr std::string_view needs_format = "параметру --format н
 inline constexpr std::string_view unknown_format
     = "неизвестный формат «{f}»: нужен text, csv, csv-ru, markdown или latex";
 inline constexpr std::string_view not_together = "параметры {a} и {b} вместе не применяются";
+inline constexpr std::string_view given_twice = "параметр {o} указан дважды: «{a}» и «{b}»";
+inline constexpr std::string_view one_file_twice = "параметры {a} и {b} указывают на один и тот же файл: «{f}» и «{g}»";
 inline constexpr std::string_view one_method_only = "параметр {o} — только для одного метода";
 inline constexpr std::string_view too_few = "не хватает аргументов: нужны МЕТОД A B EPSIL";
 inline constexpr std::string_view too_few_compare = "не хватает аргументов: нужны A B EPSIL";
@@ -128,6 +130,7 @@ inline constexpr std::string_view not_a_number = "«{a}» — не число";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
 inline constexpr std::string_view cannot_open = "не удалось открыть «{f}»: {why}";
 inline constexpr std::string_view cannot_write = "не удалось записать «{f}»: {why}";
+inline constexpr std::string_view cannot_create = "не удалось создать файл в каталоге «{d}»: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
@@ -170,6 +173,11 @@ inline constexpr std::string_view help_text = R"(Использование:
       --csv        то же, что --format=csv
       --svg=ФАЙЛ   записать в ФАЙЛ график погрешности по итерациям (SVG)
       --plot=ФАЙЛ  записать в ФАЙЛ рисунок самого метода (SVG)
+                   ФАЙЛ пишется так, как его записал бы > в оболочке:
+                   в устройство, FIFO или /dev/stdout — как есть, по
+                   ссылке — в файл, на который она указывает; права
+                   доступа файла сохраняются, а файл, который > не смог
+                   бы записать, остаётся как был
   -h, --help       показать эту справку и выйти
   -V, --version    показать версию и выйти
 
@@ -195,5 +203,6 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок,
 аргумент не является числом или вывод не удалось записать; 2 — неверный
-параметр, неизвестный метод, недостающий или лишний аргумент.
+параметр, неизвестный метод, недостающий или лишний аргумент, параметр,
+указанный дважды, или два параметра, указывающие на один файл.
 )";
