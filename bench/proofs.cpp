@@ -6,14 +6,15 @@
 #include <cmath>
 
 using namespace roots;
-using ld = long double;
 
 bool root_rounded()
 {
     float below = std::nextafter(root_f, 0.0f), above = std::nextafter(root_f, 2.0f);
-    return std::fabs(root - (static_cast<ld>(below) + root_f) / 2) > 1e-12L
-           && std::fabs(root - (static_cast<ld>(above) + root_f) / 2) > 1e-12L
-           && std::fabs(root - root_f) < std::fabs(root - below) && std::fabs(root - root_f) < std::fabs(root - above);
+    // x* - m for a midpoint m between floats near x*: m - root_hi is exact
+    auto from = [](double m) { return std::fabs((m - root_hi) - root_lo); };
+    return from((static_cast<double>(below) + root_f) / 2) > 1e-12 && from((static_cast<double>(above) + root_f) / 2) > 1e-12
+           && std::fabs(off_root(root_f)) < std::fabs(off_root(below))
+           && std::fabs(off_root(root_f)) < std::fabs(off_root(above));
 }
 
 // The bounds are computed by roots::bound (src/roots/bounds.cpp), which

@@ -228,11 +228,25 @@ INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto
 // --compare: the float columns are the routines' own, the error is against
 // x* beyond double; the double ones are the methods in double from the
 // typed text, as a plain replica here computes them.
-const long double root_ld = 0.8813735870195430252326093249797923090282L;
+__extension__ typedef unsigned __int128 u128;
+
+// |x - x*| for a float x from 2^-100 to 4 in size, in fixed point: x* is
+// R 2^-126 with R = floor(ln(1 + sqrt 2) 2^126), from mpmath at 500 bits;
+// x 2^126 is a whole number, so the difference is exact but for R's
+// truncation, under 2^-126, and it is rounded once, to a double.
+double exact_error(float x)
+{
+    const u128 r = (u128{0x38686cc2f3a84d98} << 64) | 0x363e67a374946294;
+    int k;
+    double f = std::frexp(std::fabs(x), &k);
+    u128 xs = static_cast<u128>(std::ldexp(f, 24)) << (k - 24 + 126);
+    u128 diff = x < 0 ? r + xs : xs > r ? xs - r : r - xs;
+    return std::ldexp(static_cast<double>(diff), -126);
+}
 
 std::string error_of(float x)
 {
-    return num(static_cast<double>(std::fabs(static_cast<long double>(x) - root_ld)));
+    return num(exact_error(x));
 }
 
 struct double_run {
@@ -298,8 +312,7 @@ TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contras
             EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
             // the proved bound holds; Newton's estimate is the only one
             if (w[6] != "—") {
-                EXPECT_GE(std::strtold(w[6].c_str(), nullptr),
-                          std::fabs(static_cast<long double>(f.x) - root_ld))
+                EXPECT_GE(std::strtod(w[6].c_str(), nullptr), exact_error(f.x))
                     << ls[at];
             }
             EXPECT_EQ(w[7] != "—", i.m == method::newton) << ls[at];
@@ -521,11 +534,11 @@ csv_table read_csv(const std::string& text, char sep = ',')
 
 #ifdef PYTHON3
 // e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
-// no error), in 60-digit decimal arithmetic; "-" where undefined.
+// no error), in 100-digit decimal arithmetic; "-" where undefined.
 const char* exact_errors = R"(
 import struct, sys
 from decimal import Decimal as D, getcontext
-getcontext().prec = 60
+getcontext().prec = 100
 root = (1 + D(2).sqrt()).ln()
 xs = [l.strip() for l in sys.stdin]
 e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
@@ -547,9 +560,9 @@ void same_to_the_digits(const std::string& shown, const std::string& exact, int 
         return;
     }
     ASSERT_NE(shown, "") << where << " (exact " << exact << ")";
-    long double e = std::strtold(exact.c_str(), nullptr), s = std::strtold(shown.c_str(), nullptr);
-    long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(e))) - (digits - 1));
-    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9L)) << where << ": shown " << shown << ", exact " << exact;
+    double e = std::strtod(exact.c_str(), nullptr), s = std::strtod(shown.c_str(), nullptr);
+    double unit = std::pow(10.0, std::floor(std::log10(std::fabs(e))) - (digits - 1));
+    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9)) << where << ": shown " << shown << ", exact " << exact;
 }
 
 struct errors_case {
@@ -563,6 +576,12 @@ TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_di
     const std::vector<std::string> cases[] = {
         {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
         {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+        // f of one sign at both ends: the midpoints run to b, and each e_k
+        // differs from the one before only from its 16th digit on (p_k in
+        // rows 12 to 14: 0.500179, 0.500357, 0.499287)
+        {"1", "5.28837974e-28", "2.42997024e-15", "-1"},
+        // and near the root (p_k in row 43: 0.499989)
+        {"1", "0,6851", "2.9e-11", "-1"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--errors", "--csv"};
