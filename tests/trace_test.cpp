@@ -985,14 +985,17 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
 
 namespace {
 
-// What the a-priori counts bound, checked in exact arithmetic (long double
-// stands in for it): dichotomy meets d <= epsil at exactly its count;
-// simple iteration meets it at its count at the latest.
+// What the a-priori counts bound, checked in exact arithmetic (double
+// stands in for it; the widths here are exact in it): dichotomy meets
+// d <= epsil at exactly its count, ⌈log₂(|b − a|/epsil)⌉, or 0 where
+// |b − a| <= epsil; simple iteration meets it at its count at the latest.
 TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
 {
-    // the default accuracies, and those as wide as the interval or wider
-    const std::vector<std::string> inputs[] = {
-        {"0", "1"}, {"0.9", "0.1"}, {"0.5", "1"}, {"0", "0.95"}, {"0", "1", "2", "1", "0.5"}};
+    // the default accuracies, those as wide as the interval or wider, one
+    // that halves it to exactly epsil, and an interval of no width
+    const std::vector<std::string> inputs[] = {{"0", "1"},       {"0.9", "0.1"}, {"0.5", "1"},
+                                               {"0", "0.95"},    {"0", "1", "2", "1", "0.5", "0.125"},
+                                               {"0.5", "0.5", "0.1"}};
     for (const auto& in : inputs) {
         const std::string &a = in[0], &b = in[1];
         std::vector<std::string> args{"--table", "--csv"};
@@ -1003,22 +1006,20 @@ TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
         ASSERT_EQ(t.rows.size(), in.size() > 2 ? 3 * (in.size() - 2) : 24u);
         float lo = as_float(a), hi = as_float(b);
         for (const auto& row : t.rows) {
-            long double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
+            double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
             const std::string& count = row[t.at("N_оценка")];
             std::string where = a + " " + b + " " + row[t.at("epsil")] + " " + row[t.at("метод")];
             if (row[t.at("метод")] == "дихотомия") {
-                long double width = std::fabs(static_cast<long double>(hi) - lo);
+                double width = std::fabs(static_cast<double>(hi) - lo);
                 int n = 0;
-                do {
+                for (; width > epsil; ++n)
                     width /= 2;
-                    ++n;
-                } while (width > epsil);
                 EXPECT_EQ(count, std::to_string(n)) << where;
             } else if (row[t.at("метод")] == "простые итерации") {
-                long double x = start(method::iteration, lo, hi).a, d;
+                double x = start(method::iteration, lo, hi).a, d;
                 int n = 0;
                 do {
-                    long double next = std::log(2 + std::exp(-x));
+                    double next = std::log(2 + std::exp(-x));
                     d = std::fabs(next - x);
                     x = next;
                     ++n;

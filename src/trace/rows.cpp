@@ -229,10 +229,12 @@ std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float ep
 {
     if (!(epsil > 0))
         return std::nullopt;
-    // the least N >= 1 with |b - a| <= 2^N epsil, compared exactly
-    long double width = std::fabs(static_cast<long double>(lim2) - lim1);
-    long long n = 1;
-    while (std::ldexp(static_cast<long double>(epsil), static_cast<int>(n)) < width)
+    // |b - a| = s + t exactly; it is at most m when s < m, or s = m and t <= 0
+    exact_sum w = two_sum(lim2, -static_cast<double>(lim1));
+    if (w.s < 0)
+        w = {-w.s, -w.t};
+    long long n = 0;
+    for (double m = epsil; !(w.s < m || (w.s == m && w.t <= 0)); m *= 2)
         ++n;
     return n;
 }

@@ -99,6 +99,8 @@ table compare_table(const input& in, const std::vector<run_of>& runs);
 table accuracies_table(const input& in, const std::vector<float>& epsils);
 
 // The a-priori counts, or nothing where there is none (Newton, epsil <= 0).
+// For dichotomy ⌈log₂(|b − a|/epsil)⌉, and 0 where |b − a| <= epsil (a = b
+// included): the least N >= 0 with |b − a| <= 2^N epsil.
 std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float epsil);
 std::optional<long long> priori_iteration_count(float x0, float epsil);
 
