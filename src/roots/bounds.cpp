@@ -38,11 +38,12 @@ const double dichotomy_w = (2 * u24 + u24 / 4) / (2 * sqrt2) * margin;
 
 // |phi'(x)| = 1/(2e^x + 1) falls with x: between the pass's start and the
 // root it is at most its value at the lower of them, which is above ln 2
-// after the first pass and at least x - diff at the first.
+// after the first pass (there q = 1/5, with no exp to round) and at least
+// x - diff at the first.
 double iteration(float x, double diff, int n)
 {
-    double low = n == 1 ? std::min(static_cast<double>(x) - diff, ln2) : ln2;
-    double q = 1 / (2 * std::exp(low) + 1) * margin;
+    double low = std::min(static_cast<double>(x) - diff, ln2);
+    double q = (n == 1 ? 1 / (2 * std::exp(low) + 1) : 1.0 / 5) * margin;
     if (!(q < 1))
         return INFINITY;
     double rho = ulp(x) / 2 + u24 * q * margin + 1e-15;
