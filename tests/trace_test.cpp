@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -228,20 +229,41 @@ INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto
 // --compare: the float columns are the routines' own, the error is against
 // x* beyond double; the double ones are the methods in double from the
 // typed text, as a plain replica here computes them.
-__extension__ typedef unsigned __int128 u128;
-
-// |x - x*| for a float x from 2^-100 to 4 in size, in fixed point: x* is
-// R 2^-126 with R = floor(ln(1 + sqrt 2) 2^126), from mpmath at 500 bits;
-// x 2^126 is a whole number, so the difference is exact but for R's
-// truncation, under 2^-126, and it is rounded once, to a double.
+// |x - x*| for a float x from 2^-100 to 3 in size, in fixed point on two
+// 64-bit words: x* is R 2^-126 with R = floor(ln(1 + sqrt 2) 2^126), from
+// mpmath at 500 bits; x 2^126 is a whole number, so the difference is exact
+// but for R's truncation, under 2^-126, and it is rounded once, to a
+// double (the bits below the top 64 kept as one sticky bit).
 double exact_error(float x)
 {
-    const u128 r = (u128{0x38686cc2f3a84d98} << 64) | 0x363e67a374946294;
+    const std::uint64_t r_hi = 0x38686cc2f3a84d98, r_lo = 0x363e67a374946294;
     int k;
     double f = std::frexp(std::fabs(x), &k);
-    u128 xs = static_cast<u128>(std::ldexp(f, 24)) << (k - 24 + 126);
-    u128 diff = x < 0 ? r + xs : xs > r ? xs - r : r - xs;
-    return std::ldexp(static_cast<double>(diff), -126);
+    auto m = static_cast<std::uint64_t>(std::ldexp(f, 24));
+    int s = k - 24 + 126; // x 2^126 = m 2^s
+    std::uint64_t x_hi = s >= 64 ? m << (s - 64) : s > 0 ? m >> (64 - s) : 0, x_lo = s >= 64 ? 0 : m << s;
+    std::uint64_t hi, lo;
+    if (x < 0) { // R + X
+        lo = r_lo + x_lo;
+        hi = r_hi + x_hi + (lo < r_lo);
+    } else if (x_hi > r_hi || (x_hi == r_hi && x_lo >= r_lo)) {
+        lo = x_lo - r_lo;
+        hi = x_hi - r_hi - (x_lo < r_lo);
+    } else {
+        lo = r_lo - x_lo;
+        hi = r_hi - x_hi - (r_lo < x_lo);
+    }
+    int shift = 0; // the value is top 2^shift 2^-126
+    std::uint64_t top = lo;
+    if (hi != 0) {
+        int n = 64;
+        while (n > 0 && !(hi >> (n - 1) & 1))
+            --n;
+        top = n == 64 ? hi : hi << (64 - n) | lo >> n;
+        top |= (n == 64 ? lo : lo << (64 - n)) != 0;
+        shift = n;
+    }
+    return std::ldexp(static_cast<double>(top), shift - 126);
 }
 
 std::string error_of(float x)
