@@ -201,7 +201,7 @@ TEST(convergence_picture, points_map_back_to_the_errors_of_the_passes)
         for (const auto& m : methods) {
             curve c{std::string(m.name), {}};
             for (const auto& p : passes_of(m.m, in.lim1, in.lim2, in.epsil))
-                c.error.push_back(static_cast<double>(std::fabs(p.x - root)));
+                c.error.push_back(std::fabs(off_root(p.x)));
             curves.push_back(c);
         }
         auto r = read(svg("", curves, in.epsil), "", true);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -228,11 +229,46 @@ INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto
 // --compare: the float columns are the routines' own, the error is against
 // x* beyond double; the double ones are the methods in double from the
 // typed text, as a plain replica here computes them.
-const long double root_ld = 0.8813735870195430252326093249797923090282L;
+// |x - x*| for a float x from 2^-100 to 3 in size, in fixed point on two
+// 64-bit words: x* is R 2^-126 with R = floor(ln(1 + sqrt 2) 2^126), from
+// mpmath at 500 bits; x 2^126 is a whole number, so the difference is exact
+// but for R's truncation, under 2^-126, and it is rounded once, to a
+// double (the bits below the top 64 kept as one sticky bit).
+double exact_error(float x)
+{
+    const std::uint64_t r_hi = 0x38686cc2f3a84d98, r_lo = 0x363e67a374946294;
+    int k;
+    double f = std::frexp(std::fabs(x), &k);
+    auto m = static_cast<std::uint64_t>(std::ldexp(f, 24));
+    int s = k - 24 + 126; // x 2^126 = m 2^s
+    std::uint64_t x_hi = s >= 64 ? m << (s - 64) : s > 0 ? m >> (64 - s) : 0, x_lo = s >= 64 ? 0 : m << s;
+    std::uint64_t hi, lo;
+    if (x < 0) { // R + X
+        lo = r_lo + x_lo;
+        hi = r_hi + x_hi + (lo < r_lo);
+    } else if (x_hi > r_hi || (x_hi == r_hi && x_lo >= r_lo)) {
+        lo = x_lo - r_lo;
+        hi = x_hi - r_hi - (x_lo < r_lo);
+    } else {
+        lo = r_lo - x_lo;
+        hi = r_hi - x_hi - (r_lo < x_lo);
+    }
+    int shift = 0; // the value is top 2^shift 2^-126
+    std::uint64_t top = lo;
+    if (hi != 0) {
+        int n = 64;
+        while (n > 0 && !(hi >> (n - 1) & 1))
+            --n;
+        top = n == 64 ? hi : hi << (64 - n) | lo >> n;
+        top |= (n == 64 ? lo : lo << (64 - n)) != 0;
+        shift = n;
+    }
+    return std::ldexp(static_cast<double>(top), shift - 126);
+}
 
 std::string error_of(float x)
 {
-    return num(static_cast<double>(std::fabs(static_cast<long double>(x) - root_ld)));
+    return num(exact_error(x));
 }
 
 struct double_run {
@@ -298,8 +334,7 @@ TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contras
             EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
             // the proved bound holds; Newton's estimate is the only one
             if (w[6] != "—") {
-                EXPECT_GE(std::strtold(w[6].c_str(), nullptr),
-                          std::fabs(static_cast<long double>(f.x) - root_ld))
+                EXPECT_GE(std::strtod(w[6].c_str(), nullptr), exact_error(f.x))
                     << ls[at];
             }
             EXPECT_EQ(w[7] != "—", i.m == method::newton) << ls[at];
@@ -529,11 +564,11 @@ csv_table read_csv(const std::string& text, char sep = ',')
 
 #ifdef PYTHON3
 // e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
-// no error), in 60-digit decimal arithmetic; "-" where undefined.
+// no error), in 100-digit decimal arithmetic; "-" where undefined.
 const char* exact_errors = R"(
 import struct, sys
 from decimal import Decimal as D, getcontext
-getcontext().prec = 60
+getcontext().prec = 100
 root = (1 + D(2).sqrt()).ln()
 xs = [l.strip() for l in sys.stdin]
 e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
@@ -555,9 +590,9 @@ void same_to_the_digits(const std::string& shown, const std::string& exact, int 
         return;
     }
     ASSERT_NE(shown, "") << where << " (exact " << exact << ")";
-    long double e = std::strtold(exact.c_str(), nullptr), s = std::strtold(shown.c_str(), nullptr);
-    long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(e))) - (digits - 1));
-    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9L)) << where << ": shown " << shown << ", exact " << exact;
+    double e = std::strtod(exact.c_str(), nullptr), s = std::strtod(shown.c_str(), nullptr);
+    double unit = std::pow(10.0, std::floor(std::log10(std::fabs(e))) - (digits - 1));
+    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9)) << where << ": shown " << shown << ", exact " << exact;
 }
 
 struct errors_case {
@@ -571,6 +606,12 @@ TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_di
     const std::vector<std::string> cases[] = {
         {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
         {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+        // f of one sign at both ends: the midpoints run to b, and each e_k
+        // differs from the one before only from its 16th digit on (p_k in
+        // rows 12 to 14: 0.500179, 0.500357, 0.499287)
+        {"1", "5.28837974e-28", "2.42997024e-15", "-1"},
+        // and near the root (p_k in row 43: 0.499989)
+        {"1", "0,6851", "2.9e-11", "-1"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--errors", "--csv"};
@@ -978,14 +1019,17 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
 
 namespace {
 
-// What the a-priori counts bound, checked in exact arithmetic (long double
-// stands in for it): dichotomy meets d <= epsil at exactly its count;
-// simple iteration meets it at its count at the latest.
+// What the a-priori counts bound, checked in exact arithmetic (double
+// stands in for it; the widths here are exact in it): dichotomy meets
+// d <= epsil at exactly its count, ⌈log₂(|b − a|/epsil)⌉, or 0 where
+// |b − a| <= epsil; simple iteration meets it at its count at the latest.
 TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
 {
-    // the default accuracies, and those as wide as the interval or wider
-    const std::vector<std::string> inputs[] = {
-        {"0", "1"}, {"0.9", "0.1"}, {"0.5", "1"}, {"0", "0.95"}, {"0", "1", "2", "1", "0.5"}};
+    // the default accuracies, those as wide as the interval or wider, one
+    // that halves it to exactly epsil, and an interval of no width
+    const std::vector<std::string> inputs[] = {{"0", "1"},       {"0.9", "0.1"}, {"0.5", "1"},
+                                               {"0", "0.95"},    {"0", "1", "2", "1", "0.5", "0.125"},
+                                               {"0.5", "0.5", "0.1"}};
     for (const auto& in : inputs) {
         const std::string &a = in[0], &b = in[1];
         std::vector<std::string> args{"--table", "--csv"};
@@ -996,22 +1040,20 @@ TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
         ASSERT_EQ(t.rows.size(), in.size() > 2 ? 3 * (in.size() - 2) : 24u);
         float lo = as_float(a), hi = as_float(b);
         for (const auto& row : t.rows) {
-            long double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
+            double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
             const std::string& count = row[t.at("N_оценка")];
             std::string where = a + " " + b + " " + row[t.at("epsil")] + " " + row[t.at("метод")];
             if (row[t.at("метод")] == "дихотомия") {
-                long double width = std::fabs(static_cast<long double>(hi) - lo);
+                double width = std::fabs(static_cast<double>(hi) - lo);
                 int n = 0;
-                do {
+                for (; width > epsil; ++n)
                     width /= 2;
-                    ++n;
-                } while (width > epsil);
                 EXPECT_EQ(count, std::to_string(n)) << where;
             } else if (row[t.at("метод")] == "простые итерации") {
-                long double x = start(method::iteration, lo, hi).a, d;
+                double x = start(method::iteration, lo, hi).a, d;
                 int n = 0;
                 do {
-                    long double next = std::log(2 + std::exp(-x));
+                    double next = std::log(2 + std::exp(-x));
                     d = std::fabs(next - x);
                     x = next;
                     ++n;
