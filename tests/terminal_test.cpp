@@ -24,6 +24,8 @@ const std::string clear = "\033[H\033[2J";
 
 const std::string prompt = "Нажмите любую клавишу для продолжения...";
 
+bool holds(terminal& t);
+
 class on_terminal : public ::testing::Test {
 protected:
     terminal t;
@@ -102,6 +104,9 @@ TEST_P(key_press, of_several_bytes_counts_once)
                             "ж",              // one letter, two bytes in UTF-8
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
+                            "\033OP",         // F1, as xterm sends it (SS3)
+                            "\033OA",         // the up arrow in application mode
+                            "\033\033OQ",     // Alt-F2 the same way
                             "\033\033",       // Alt-Esc
                             "\033",           // Esc alone, and Alt-[
                             "\033[",
@@ -303,6 +308,53 @@ INSTANTIATE_TEST_SUITE_P(signals, signalled,
                              return name ? std::string(name) : "RT" + std::to_string(info.param);
                          });
 
+// After a pause the questions are ended by Ctrl-C and SIGTERM as they
+// were before it: the pause gives the signals back.
+struct question_case {
+    const char* name;
+    const char* typed;  // after the pause
+    std::string asked;
+};
+
+void PrintTo(const question_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class after_a_pause : public on_terminal, public ::testing::WithParamInterface<std::tuple<question_case, int>> {};
+
+TEST_P(after_a_pause, a_signal_at_a_question_ends_the_program)
+{
+    const auto& [q, sig] = GetParam();
+    t = start();
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    type(t, std::string("k") + q.typed);
+    at = expect(t, crlf(q.asked), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    // the question reads its line again
+    for (int i = 0; i < 250 && !(settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    settle(t, 100);
+    if (sig == SIGINT)
+        type(t, "\x03");
+    else
+        kill(t.pid, sig);
+    ends(true, sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    questions, after_a_pause,
+    ::testing::Combine(::testing::Values(question_case{"menu", "", menu_items + ask_choice},
+                                         question_case{"a", "1\n", ask_lim1},
+                                         question_case{"b", "1\n0\n", ask_lim2},
+                                         question_case{"epsil", "1\n0\n1\n", ask_epsil}),
+                       ::testing::Values(SIGINT, SIGTERM)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + sigabbrev_np(std::get<1>(info.param));
+    });
+
 // One Ctrl-D at a question is the end of the input, as the end of a
 // script is.
 class ctrl_d : public on_terminal, public ::testing::WithParamInterface<const char*> {};
@@ -409,6 +461,23 @@ TEST_F(on_terminal, clears_nothing_when_the_answers_come_from_a_file)
     unlink(path);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(t.seen, crlf(solved("0.882812", "0.00407183", 7) + menu + farewell));
+}
+
+// Its output into a pipe (roots | cat) at a terminal: the terminal still
+// gives the answers and the keys, but nothing is cleared, and no escape
+// sequence goes into the pipe.
+TEST_F(on_terminal, clears_nothing_into_a_pipe)
+{
+    t = start_command({"/bin/sh", "-c", "\"$0\" | cat", ROOTS_BIN}, {"LC_ALL=C.UTF-8", "TERM=xterm", "PATH=/usr/bin:/bin"});
+    ASSERT_NE(expect(t, crlf(menu_items + ask_choice)), std::string::npos) << t.seen;
+    type(t, "1\n0\n1\n0.01\n");
+    ASSERT_NE(expect(t, prompt), std::string::npos) << t.seen;
+    ASSERT_TRUE(holds(t));
+    type(t, "k4\n");
+    ASSERT_NE(expect(t, crlf(goodbye) + prompt), std::string::npos) << t.seen;
+    type(t, "k");
+    ends(false, 0);
+    EXPECT_EQ(t.seen.find('\033'), std::string::npos) << t.seen;
 }
 
 // Under a real interactive shell: Ctrl-Z at the pause, then the job is
