@@ -382,21 +382,26 @@ INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5
 TEST_F(on_terminal, waits_for_a_non_blocking_terminal)
 {
     t = start_with(xterm, {}, nullptr, true);
-    ASSERT_NE(expect(t, crlf(ask_choice)), std::string::npos);
-    // the screen stopped (Ctrl-S) while cycles are typed: the program's
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    // each cycle: the screen stopped (Ctrl-S) at the pause, and its key
+    // typed; once the pause has given the settings back, the program's
     // writes find the terminal full until Ctrl-Q
-    type(t, "\x13");
     for (int i = 0; i < 40; ++i) {
-        type(t, "1\n5\n5\nk");
-        usleep(5000);
+        type(t, "1\n5\n5\n");
+        at = expect(t, crlf(bad_interval) + prompt, at);
+        ASSERT_NE(at, std::string::npos) << "cycle " << i << ":\n" << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
+        ASSERT_TRUE(holds(t)) << "cycle " << i;
+        type(t, "\x13" "k");
+        for (int k = 0; k < 250 && !(settings(t).c_lflag & ICANON); ++k)
+            settle(t, 20);
+        ASSERT_TRUE(settings(t).c_lflag & ICANON) << "cycle " << i << ": the key ends the pause";
+        type(t, "\x11");
+        at = expect(t, "\r\n" + clear + crlf(menu_items + ask_choice), at);
+        ASSERT_NE(at, std::string::npos) << "cycle " << i << ":\n" << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
     }
-    type(t, "\x11" "4\n");
-    std::size_t at = expect(t, crlf(goodbye) + prompt, 0, 20000);
-    ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
-    std::size_t rejected = 0;
-    for (std::size_t p = 0; (p = t.seen.find(crlf(bad_interval), p)) != std::string::npos; ++p)
-        ++rejected;
-    EXPECT_EQ(rejected, 40u);
+    type(t, "4\n");
+    ASSERT_NE(expect(t, crlf("4\n\n\n" + goodbye) + prompt, at), std::string::npos) << t.seen.substr(at);
     type(t, "k");
     ends(false, 0);
 }
@@ -1052,7 +1057,18 @@ TEST_P(long_line, in_a_paste_gives_the_results_of_a_pipe)
         ASSERT_TRUE(holds(t));
         key = "k";
     }
-    type(t, key + "2\n0\n1\n0.001" + blanks + "\nk3\n0\n1\n1e-5\nk4\n");
+    // the long line pasted at once; the next answers typed once its result
+    // and pause are on the screen, so that what the terminal echoes of them
+    // stays out of the result lines
+    type(t, key + "2\n0\n1\n0.001" + blanks + "\n");
+    for (const char* next : {"k3\n0\n1\n1e-5\n", "k4\n"}) {
+        at = expect(t, "\tN = ", at, 10000);
+        ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+        at = expect(t, prompt, at);
+        ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+        ASSERT_TRUE(holds(t));
+        type(t, next);
+    }
     at = expect(t, crlf(goodbye) + prompt, at, 10000);
     ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
     EXPECT_EQ(results(t.seen), piped);
