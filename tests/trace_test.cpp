@@ -167,9 +167,13 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
            && words(ls[at]) != std::vector<std::string>{"k", "x", "f(x)", "d"})
         ++at;
     ASSERT_LT(at, ls.size()) << "no heading:\n" << r.out;
+    // k right-aligned in four places, as every row's number under it
+    EXPECT_EQ(ls[at].substr(0, 6), "   k  ") << ls[at];
     std::vector<std::vector<std::string>> seen;
-    for (++at; at < ls.size() && !ls[at].empty(); ++at)
+    for (++at; at < ls.size() && !ls[at].empty(); ++at) {
         seen.push_back(words(ls[at]));
+        EXPECT_EQ(ls[at].find(seen.back()[0] + "  "), 4 - std::min<std::size_t>(4, seen.back()[0].size())) << ls[at];
+    }
     EXPECT_EQ(seen, rows) << r.out;
 
     // the dialogue's result line: N rows after the start, the last row's x
@@ -184,6 +188,12 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
 
     EXPECT_EQ(r.out.find("Погрешность недостижима в одинарной точности\n") != std::string::npos, c.note) << r.out;
     EXPECT_NE(r.out.find("\n" + std::string(c.stopped)), std::string::npos) << r.out;
+    // the result line's own two blank lines (and its note), then the stop
+    std::size_t stop_at = r.out.find("\nОстановка: ");
+    ASSERT_NE(stop_at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, stop_at + 1).substr(r.out.rfind("\tN = ", stop_at)),
+              "\tN = " + std::to_string(want.n) + "\n\n\n" + (c.note ? "Погрешность недостижима в одинарной точности\n\n" : ""))
+        << r.out;
     EXPECT_EQ(r.out.find("одного знака") != std::string::npos, c.one_sign) << r.out;
     if (c.one_sign) {
         EXPECT_NE(r.out.find("f(a) = " + num(func(as_float(c.args[1]))) + ", f(b) = " + num(func(as_float(c.args[2])))),
@@ -355,6 +365,12 @@ TEST(compare, says_when_f_has_one_sign_at_both_ends)
               std::string::npos)
         << r.out;
     EXPECT_EQ(trace({"--compare", "0", "1", "0.01"}).out.find("одного знака"), std::string::npos);
+    // one blank line between the table and the note
+    std::size_t note = r.out.find("Вычисленные значения f");
+    ASSERT_NE(note, std::string::npos);
+    std::size_t newton = r.out.rfind("\nНьютон  ", note);
+    ASSERT_NE(newton, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n', newton + 1) + 2, note) << r.out;
 }
 
 TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
@@ -407,6 +423,9 @@ const wrong_case wrongs[] = {
     {"unknown_method", {"4", "0", "1", "0.1"}, 2, "неизвестный метод «4»"},
     {"svg_without_a_file", {"1", "0", "1", "0.1", "--svg"}, 2, "параметру --svg нужно имя файла"},
     {"letters", {"1", "0", "x", "0.1"}, 1, "«x» — не число"},
+    {"letters_after_a_number", {"1", "0", "1", "0.01abc"}, 1, "«0.01abc» — не число"},
+    // a negative fraction with a comma is a number, below the interval
+    {"negative_comma_fraction", {"1", "-,5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"exponent_without_digits", {"1", "0", "1", "1e"}, 1, "«1e» — не число"},
     {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — не число"},
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
@@ -421,6 +440,8 @@ const wrong_case wrongs[] = {
     {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
     {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
     {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
+    {"table_and_svg", {"--table", "--svg=/nonexistent/t.svg", "0", "1"}, 2,
+     "параметры --svg и --table вместе не применяются"},
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
     {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
     // a negative operand that does not read is not an option
@@ -650,6 +671,68 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
     EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+// The bound and Newton's estimate as the last row prints them, for a table
+// of runs, against their formulas computed once in 60-digit decimal
+// arithmetic (python3's decimal: x and d the printed floats, u = 2^-24,
+// the margin 1 + 10^-6, e^x, ln and √ to 60 digits). A value whose nine
+// digits, rounded to the nearest, also bound it from above is pinned to
+// them; the others (the exact value a little above their nine digits)
+// must lie within one unit of their ninth digit.
+struct bounded_case {
+    std::vector<std::string> args; // МЕТОД A B EPSIL
+    const char* bound;             // printed, or "" where only near
+    const char* bound_exact;
+    const char* estimate;          // Newton's, printed, or ""
+    const char* estimate_exact;    // "" for the others
+};
+
+const bounded_case bounded[] = {
+    {{"1", "0", "1", "0"}, "1.07019904e-07", "1.07019903870778344926e-07", "", ""},
+    {{"1", "0", "1", "1e-6"}, "", "1.00108968208304807071e-06", "", ""},
+    {{"1", "0.9", "0.1", "0.1"}, "0.0500000653", "5.00000652966468422944e-02", "", ""},
+    {{"2", "0", "1", "0"}, "5.21541083e-08", "5.21541082693311519695e-08", "", ""},
+    {{"2", "0.5", "1", "1e-3"}, "0.000109143705", "1.09143704577438163282e-04", "", ""},
+    {{"2", "0", "1", "10"}, "", "6.17996371289058910037e+00", "", ""}, // one pass: q at x - d
+    {{"2", "0.9", "0.1", "1e-6"}, "", "1.26660016252645472486e-07", "", ""},
+    {{"3", "0", "1", "0"}, "", "8.94070516054308950604e-08", "2.98023224e-08", "2.98023223876953125000e-08"},
+    {{"3", "0", "1", "0.1"}, "0.000128087211", "1.28087210787355162793e-04", "", "1.25731541337994930920e-04"},
+    {{"3", "0.9", "0.1", "1e-3"}, "8.9435262e-08", "8.94352619502909224887e-08", "2.98023224e-08",
+     "2.98023223876953125000e-08"},
+    {{"3", "0.5", "1", "1e-3"}, "4.31977556e-07", "4.31977555626793904625e-07", "", "3.42131959362146679553e-07"},
+    {{"3", "0.8", "0.9", "0.1"}, "0.00294377936", "2.94377935698397806899e-03", "", "2.70638277245382943142e-03"},
+};
+
+void near_or_pinned(const std::string& shown, const char* pinned, const char* exact, const std::string& where)
+{
+    if (*exact == 0) {
+        EXPECT_EQ(shown, "") << where;
+        return;
+    }
+    if (*pinned) {
+        EXPECT_EQ(shown, pinned) << where;
+        return;
+    }
+    long double e = std::strtold(exact, nullptr), s = std::strtold(shown.c_str(), nullptr);
+    long double unit = std::pow(10.0L, std::floor(std::log10(e)) - 8);
+    EXPECT_LE(std::fabs(s - e), unit) << where << ": shown " << shown << ", exact " << exact;
+}
+
+TEST(errors, the_printed_bound_and_estimate_are_their_formulas_to_the_last_digit)
+{
+    for (const auto& c : bounded) {
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto t = read_csv(r.out);
+        ASSERT_FALSE(t.rows.empty());
+        const auto& last = t.rows.back();
+        std::string where = c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3];
+        near_or_pinned(last[t.at("граница")], c.bound, c.bound_exact, where + ", bound");
+        near_or_pinned(last[t.at("оценка")], c.estimate, c.estimate_exact, where + ", estimate");
+    }
 }
 
 } // namespace
@@ -907,6 +990,87 @@ TEST(read_back, csv_ru_opens_in_calc_with_every_number_a_number)
 #endif
 }
 
+// The formats' own bytes, read without the programs they are for: csv-ru
+// is the CSV of the same run with a byte order mark, semicolons, decimal
+// commas and a capital E (its power without a plus or leading zeros); Markdown and LaTeX put numbers to the right and
+// words to the left, and LaTeX sets a minus in mathematics.
+TEST(formats, csv_ru_is_the_csv_with_a_mark_semicolons_commas_and_a_capital_e)
+{
+    for (const auto& args : runs_for_formats) {
+        std::vector<std::string> a{"--format=csv"};
+        a.insert(a.end(), args.begin(), args.end());
+        std::string csv = trace(a).out;
+        a[0] = "--format=csv-ru";
+        std::string ru = trace(a).out;
+        ASSERT_EQ(csv.find('"'), std::string::npos) << csv;
+        std::string want = "\xEF\xBB\xBF";
+        bool exponent = false;
+        for (const auto& l : lines(csv)) {
+            auto fields = words(l, ',');
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                std::string f = fields[i];
+                char* end = nullptr;
+                std::strtod(f.c_str(), &end);
+                if (!f.empty() && *end == 0) {
+                    std::replace(f.begin(), f.end(), '.', ',');
+                    // the power as a spreadsheet writes it: E-8, E9
+                    if (std::size_t e = f.find('e'); e != std::string::npos) {
+                        exponent = true;
+                        int power = std::atoi(f.c_str() + e + 1);
+                        f = f.substr(0, e) + "E" + std::to_string(power);
+                    }
+                }
+                want += (i ? ";" : "") + f;
+            }
+            want += "\n";
+        }
+        EXPECT_EQ(ru, want) << args[0];
+        if (args[0] == "--errors" && args[1] == "3") {
+            EXPECT_TRUE(exponent) << "a run with powers of ten";
+        }
+    }
+}
+
+struct aligned_case {
+    std::vector<std::string> args;
+    const char* markdown_rule;
+    const char* latex_columns;
+};
+
+const aligned_case aligned[] = {
+    {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
+     "\\begin{tabular}{rrrrrrrrrr}"},
+    {{"--compare", "0", "1", "0.01"}, "| :--- | ---: | ---: | ---: | :--- | ---: | ---: | ---: | ---: | ---: |",
+     "\\begin{tabular}{lrrrlrrrrr}"},
+    {{"--table", "0", "1", "0.1"}, "| ---: | :--- | ---: | ---: | ---: | ---: | :--- | ---: | ---: |",
+     "\\begin{tabular}{rlrrrrlrr}"},
+};
+
+TEST(formats, markdown_and_latex_put_numbers_right_and_words_left)
+{
+    for (const auto& c : aligned) {
+        std::vector<std::string> a{"--format=markdown"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        auto md = lines(trace(a).out);
+        auto rule = std::find_if(md.begin(), md.end(), [](const std::string& l) { return l.rfind("| -", 0) == 0 || l.rfind("| :", 0) == 0; });
+        ASSERT_NE(rule, md.end()) << c.args[0];
+        EXPECT_EQ(*rule, c.markdown_rule) << c.args[0];
+        a[0] = "--format=latex";
+        std::string tex = trace(a).out;
+        EXPECT_NE(tex.find(std::string(c.latex_columns) + "\n"), std::string::npos) << c.args[0] << ":\n" << tex;
+    }
+}
+
+TEST(formats, latex_sets_every_minus_in_mathematics)
+{
+    std::string tex = trace({"--format=latex", "--errors", "2", "0", "1", "0.1"}).out;
+    // the note's |x − x*|, and a negative f(x) in a cell
+    EXPECT_NE(tex.find("\\(|\\)x \\(-\\) x\\(^*\\)\\(|\\)"), std::string::npos) << tex;
+    EXPECT_NE(tex.find("& $-0{,}009249717$ &"), std::string::npos) << tex;
+    EXPECT_EQ(tex.find("−"), std::string::npos) << tex;
+    EXPECT_EQ(tex.find(" - "), std::string::npos) << tex;
+}
+
 // A dichotomy whose computed end signs agree stops as «нет смены знака» in
 // every format and in --compare; the others stop as ever.
 TEST(formats, the_rootless_stop_is_said_in_every_format)
@@ -971,6 +1135,23 @@ TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
     EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
 }
 
+// A new picture has the mode any new file has under the user's umask.
+TEST(files, a_new_picture_has_the_mode_of_the_umask)
+{
+    std::string dir = in_folder("mode");
+    mkdir(dir.c_str(), 0777);
+    for (auto [umask, mode] : {std::pair{"022", 0644}, {"077", 0600}}) {
+        std::string file = dir + "/p" + umask + ".svg";
+        auto r = run_command({"/bin/sh", "-c", std::string("umask ") + umask + "; exec \"$0\" --plot=\"$1\" 3 0 1 0.01",
+                              ROOTS_TRACE_BIN, file},
+                             "", {"LC_ALL=C.UTF-8"}, 10000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        struct stat st{};
+        ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(mode)) << "umask " << umask;
+    }
+}
+
 // The system's words in the user's language, as roots gives them.
 TEST(files, the_system_s_words_are_in_the_user_s_language)
 {
@@ -1018,6 +1199,24 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
 } // namespace
 
 namespace {
+
+// Each accuracy as the user typed it (its float to six digits), not the
+// float's own nine.
+TEST(table, shows_each_accuracy_as_typed)
+{
+    auto r = trace({"--table", "0", "1", "0.01", "0,3", "1e-7"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto ls = lines(r.out);
+    std::vector<std::string> firsts;
+    for (const auto& l : ls)
+        if (l.find("дихотомия") != std::string::npos)
+            firsts.push_back(columns(l)[0]);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"0.01", "0.3", "1e-07"})) << r.out;
+    auto csv = read_csv(trace({"--table", "--csv", "0", "1", "0.01"}).out);
+    ASSERT_EQ(csv.rows.size(), 3u);
+    for (const auto& row : csv.rows)
+        EXPECT_EQ(row[csv.at("epsil")], "0.01");
+}
 
 // What the a-priori counts bound, checked in exact arithmetic (double
 // stands in for it; the widths here are exact in it): dichotomy meets

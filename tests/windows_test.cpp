@@ -6,6 +6,7 @@
 
 #include "child.h"
 #include "scratch.h"
+#include "screens.h"
 #include "pty.h"
 #include "sets.h"
 
@@ -184,6 +185,61 @@ TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
     close_terminal(t);
     ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
     EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+// The console as input and the output redirected (roots.exe > file): the
+// file holds the texts from the very first byte, with nothing of a clear
+// before the menu or between the cycles. (Windows's cmd writes a form feed
+// for cls there; Wine's writes nothing, so cmd here is one that does as
+// Windows's.)
+TEST_P(windows, clears_nothing_into_a_file_with_the_console_as_input)
+{
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty());
+    const std::string file = folder.dir + "/out.txt";
+    terminal t = start_command(
+        {"/bin/sh", "-c", "exec \"$0\" \"$1\" --run \"$2\" >\"$3\"", WINE, COMSPEC_EXE, "Z:" ROOTS_EXE, file},
+        wine_env(GetParam()));
+    auto written = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // the file as it grows, up to `text` (in CP866) after `from`
+    auto grown_to = [&](const std::string& text, std::size_t from) {
+        for (int waited = 0; waited < 180000; waited += 100) {
+            std::size_t at = written().find(convert(text, "CP866"), from);
+            if (at != std::string::npos)
+                return at;
+            settle(t, 100);
+        }
+        return std::string::npos;
+    };
+    std::size_t at = grown_to("Введите номер метода: ", 0);
+    ASSERT_NE(at, std::string::npos) << written();
+    ASSERT_TRUE(raw(t)) << "Wine's console never takes the terminal";
+    type(t, "1\r5\r5\r");
+    at = grown_to("Ошибка в указании интервала", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    // the pause is the command interpreter's: its key, then the menu again
+    settle(t, 1000);
+    type(t, " ");
+    at = grown_to("Введите номер метода: ", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    type(t, "4\r");
+    at = grown_to("Программа завершена", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    settle(t, 1000);
+    type(t, " ");
+    int st = finish(t, 30000);
+    close_terminal(t);
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::string out = written();
+    const std::string first = crlf(convert(menu_items + ask_choice, "CP866"));
+    EXPECT_EQ(out.substr(0, first.size()), first) << convert(out, "UTF-8", "CP866");
+    // the second menu after the pause's text, and no clear anywhere
+    EXPECT_NE(out.find(first, first.size()), std::string::npos) << convert(out, "UTF-8", "CP866");
+    EXPECT_EQ(out.find_first_of("\x0c\x1b"), std::string::npos) << convert(out, "UTF-8", "CP866");
 }
 
 // The answers come through a pipe in two parts, the second only once the
