@@ -4,10 +4,9 @@
 
 #include "roots/roots.h"
 #include "trace/args.h"
+#include "trace/figures.h"
 #include "trace/files.h"
-#include "trace/plot.h"
 #include "trace/rows.h"
-#include "trace/svg.h"
 #include "trace/text.h"
 #include "trace/writers.h"
 
@@ -17,24 +16,6 @@
 using namespace roots;
 
 namespace {
-
-// The errors of the passes, for the convergence picture.
-std::vector<double> errors(const run_of& run)
-{
-    std::vector<double> e;
-    for (const auto& p : run.ps)
-        e.push_back(static_cast<double>(error_of(p.x)));
-    return e;
-}
-
-// In the picture's own notation, as the pictures of the methods write it:
-// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
-std::string subtitle(const std::string& what, const input& in)
-{
-    using drawing::number;
-    return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
-           + "], ε = " + drawing::scientific(in.epsil());
-}
 
 void save(const std::string& name, const std::string& bytes)
 {
@@ -71,17 +52,10 @@ int main(int argc, char** argv)
         runs.push_back(traced(o.m, in, in.epsil()));
 
     // the pictures first: a file is written whole before anything is shown
-    if (!o.svg.empty()) {
-        std::vector<curve> curves;
-        for (const auto& r : runs)
-            curves.push_back({std::string(info(r.m).russian), errors(r)});
-        std::string what = o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian);
-        save(o.svg, svg(subtitle(what, in), curves, in.epsil()));
-    }
-    if (!o.plot.empty()) {
-        origin s = start(o.m, in.lim1(), in.lim2());
-        save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
-    }
+    if (!o.svg.empty())
+        save(o.svg, convergence_picture(in, runs, o.compare));
+    if (!o.plot.empty())
+        save(o.plot, method_picture(in, runs[0]));
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);
     std::string out = written(o.shape, t);
