@@ -148,7 +148,8 @@ endif()
 # cpack's own source package (package_source, roots-<version>-Source.tar.gz)
 # packs no build folder and no git
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/")
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/"
+    "/node_modules/")
 
 # timestamps from the top changelog entry (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})

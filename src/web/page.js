@@ -79,7 +79,7 @@ function download(name, section) {
     document.body.append(a);
     a.click();
     a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 function button(label, title, name, section) {
