@@ -133,15 +133,23 @@ function compute() {
     document.body.classList.toggle("stale", !markErrors(answer));
     if (!answer.m)
         return; // what was shown stays, until the fields can be taken
+    const before = shown || {};
     shown = answer;
     const m = utf8.decode(answer.m);
     input("m").value = m;
     methodWord = null;
     input("line").textContent = utf8.decode(answer["one.line"]).replace(/^\n+|\n+$/g, "").replace(/\n+/g, "\n");
+    // what the change left as it was is not drawn again (the table over
+    // accuracies while epsil is typed, say)
+    const changed = (section) => !before[section]
+                                 || before[section].length !== answer[section].length
+                                 || before[section].some((byte, i) => byte !== answer[section][i]);
     for (const place of document.querySelectorAll(".table[data-part]"))
-        drawTable(place, answer[place.dataset.part + ".grid"]);
+        if (changed(place.dataset.part + ".grid"))
+            drawTable(place, answer[place.dataset.part + ".grid"]);
     for (const place of document.querySelectorAll(".picture[data-picture]"))
-        drawPicture(place, answer[place.dataset.picture]);
+        if (changed(place.dataset.picture))
+            drawPicture(place, answer[place.dataset.picture]);
     const plot = document.querySelector(".downloads[data-picture='one.plot'] button");
     plot.dataset.file = methodNames[m] + ".svg";
     plot.title = "Скачать " + plot.dataset.file;
@@ -185,6 +193,7 @@ async function start() {
         input(f).addEventListener("input", compute);
     compute();
     document.body.classList.add("ready");
+    performance.mark("first result");
 }
 
 start();
