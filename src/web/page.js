@@ -70,6 +70,10 @@ function drawPicture(place, bytes) {
     if (title)
         svg.setAttribute("aria-label", title.textContent);
     place.replaceChildren(document.importNode(svg, true));
+    // scrolled by the keyboard too, where it is wider than the window
+    place.tabIndex = 0;
+    place.setAttribute("role", "region");
+    place.setAttribute("aria-label", svg.getAttribute("aria-label") || "рисунок");
 }
 
 function download(name, section) {
