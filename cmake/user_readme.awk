@@ -4,7 +4,8 @@
 # - of the opening, what comes before the first code block (the set-up
 #   and build commands and their explanation go);
 # - the sections on installing and on the licence go (the licence is in
-#   the copyright file beside);
+#   the copyright file beside), and the one on the web page, which is
+#   built from the source tree and is not in the package;
 # - pictures and paragraphs that send the reader to CONTRIBUTING.md go;
 # - links keep their text; the markers of the generated tables go; the
 #   build folder's program is the installed roots.
@@ -13,7 +14,7 @@ BEGIN { RS = ""; opening = 1; out = 0 }
 
 /^## / {
     opening = 0
-    dropped = ($0 ~ /^## (Installing|Licence|Установка|Лицензия)(\n|$)/)
+    dropped = ($0 ~ /^## (Installing|Licence|In a browser|Установка|Лицензия|В браузере)(\n|$)/)
 }
 opening && /^```/ { cut = 1 }
 opening && cut { next }
