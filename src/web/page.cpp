@@ -32,6 +32,7 @@ void section(const std::string& name, const std::string& bytes)
     answer_text += '\x1E' + name + '\x1F' + bytes;
 }
 
+// A method as roots-trace names it (the page gives its word in lower case).
 std::optional<method> method_named(const std::string& s)
 {
     for (const auto& i : methods)
@@ -94,11 +95,22 @@ std::string result_line(const reached& r)
     return s.str();
 }
 
-void answer_case(method m, const input& in)
+// The case as roots-trace takes it from its command line, once the
+// fields are known to be right (a wrong one would end the module).
+options taken(std::vector<std::string> args)
 {
-    section("m", std::to_string(info(m).number));
-    run_of one = traced(m, in, in.epsil());
-    table passes = passes_table(in, one, true);
+    args.insert(args.begin(), "roots-trace");
+    return parsed(args);
+}
+
+// roots-trace --errors M A B E, --compare A B E and --table A B.
+void answer_case(const std::vector<std::string>& f)
+{
+    options o = taken({"--errors", "--", f[0], f[1], f[2], f[3]});
+    const input& in = o.in;
+    section("m", std::to_string(info(o.m).number));
+    run_of one = traced(o.m, in, in.epsil());
+    table passes = passes_table(in, one, o.errors);
     std::string line = result_line(one.r);
     tables("one", passes, written(format::text, passes) + line + notes_text(passes));
     section("one.line", line);
@@ -113,11 +125,8 @@ void answer_case(method m, const input& in)
            written(format::text, three) + (three.notes.empty() ? "" : "\n" + notes_text(three)));
     section("compare.svg", convergence_picture(in, runs, true));
 
-    // --table A B: its own accuracies, from 1e-1 to 1e-8
-    const std::vector<float> epsils = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f};
-    input over = in;
-    over.e = {epsils[0], epsils[0]};
-    table accuracies = accuracies_table(over, epsils);
+    options over = taken({"--table", "--", f[1], f[2]});
+    table accuracies = accuracies_table(over.in, over.epsils);
     tables("table", accuracies, written(format::text, accuracies) + "\n" + notes_text(accuracies));
 }
 
@@ -160,7 +169,7 @@ __attribute__((export_name("answer"))) const char* answer()
             section("error.b", std::string(bad_interval));
     }
     if (answer_text.empty())
-        answer_case(*m, {*v[0], *v[1], *v[2]});
+        answer_case(fields);
     return answer_text.data();
 }
 
