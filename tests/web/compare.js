@@ -8,7 +8,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { pageCore, run, started, rootsLine } = require("./core.js");
+const { pageCore, run, started, resultLine, session } = require("./core.js");
 
 const [page, trace, roots] = process.argv.slice(2, 5);
 const perMethod = Number(process.argv[5] || 1000);
@@ -73,26 +73,53 @@ function same(what, ours, native) {
     }
 }
 
-// roots-trace's output, compared with the page's when it comes; a few
-// runs at a time.
-const waiting = [];
-async function traced(what, ours, args, file) {
-    const job = started(trace, args).then((r) => {
-        if (r.status !== 0)
-            throw new Error(`roots-trace ${args.join(" ")}: status ${r.status}: ${r.err}`);
-        if (file)
-            for (const [section, name] of file)
-                same(`${what} (${section})`, ours[section], fs.readFileSync(name));
-        else
-            same(what, ours, r.out);
+// The native runs, each to be compared with the page's answer: written
+// as scripts that a few shells run side by side (a shell starts a program
+// much faster than node does), their outputs to files, compared at the end.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roots-page-"));
+const jobs = [];
+const quoted = (s) => "'" + String(s).replace(/'/g, "'\\''") + "'";
+
+// roots-trace with args: its output, or the files it names, against the page's
+function traced(what, ours, args, files) {
+    jobs.push({ what, ours, files, line: [trace, ...args].map(quoted).join(" ") + " </dev/null" });
+}
+
+// roots through a pipe: its result line against the page's
+function dialogue(what, ours, m, a, b, e) {
+    jobs.push({ what, ours, dialogue: true,
+                line: `printf '%s' ${quoted(session(m, a, b, e))} | ${quoted(roots)}` });
+}
+
+async function runJobs() {
+    const shells = 4, scripts = [];
+    for (let s = 0; s < shells; ++s)
+        scripts.push([]);
+    jobs.forEach((j, n) => {
+        j.out = path.join(scratch, `${n}.out`);
+        scripts[n % shells].push(`${j.line} >${quoted(j.out)} 2>&1 || echo "status $?" >>${quoted(j.out)}`);
     });
-    waiting.push(job);
-    if (waiting.length >= 6)
-        await Promise.all(waiting.splice(0));
+    await Promise.all(scripts.map((lines, s) => {
+        const script = path.join(scratch, `run${s}.sh`);
+        fs.writeFileSync(script, lines.join("\n") + "\n");
+        return started("bash", [script], 240000).then((r) => {
+            if (r.status !== 0)
+                throw new Error(`${script}: status ${r.status}: ${r.err}`);
+        });
+    }));
+    for (const j of jobs) {
+        const out = fs.readFileSync(j.out);
+        if (j.dialogue)
+            same(j.what, new TextEncoder().encode(j.ours), Buffer.from(resultLine(out.toString("utf8")) || out));
+        else if (j.files)
+            for (const [section, name] of j.files)
+                same(`${j.what} (${section})`, j.ours[section], fs.existsSync(name) ? fs.readFileSync(name) : out);
+        else
+            same(j.what, j.ours, out);
+    }
 }
 
 const formats = ["csv", "csv-ru", "markdown", "latex"];
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roots-page-"));
 
 (async () => {
     const core = await pageCore(page);
@@ -106,34 +133,32 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roots-page-"));
                 console.error(`${what}: the page refused it: ${Object.keys(ours)}`);
                 continue;
             }
-            await traced(`--errors ${what}`, ours["one.text"], ["--errors", "--", m, a, b, e]);
+            traced(`--errors ${what}`, ours["one.text"], ["--errors", "--", m, a, b, e]);
             if (i % 3 === 0)
-                await traced(`--compare ${what}`, ours["compare.text"], ["--compare", "--", a, b, e]);
+                traced(`--compare ${what}`, ours["compare.text"], ["--compare", "--", a, b, e]);
             if (i % 10 === 0) {
-                await traced(`--table ${what}`, ours["table.text"], ["--table", "--", a, b]);
+                traced(`--table ${what}`, ours["table.text"], ["--table", "--", a, b]);
                 const line = decoder.decode(ours["one.line"]).replace(/^\n+|\n+$/g, "").replace(/\n+/g, "\n");
-                same(`roots ${what}`, new TextEncoder().encode(line), Buffer.from(rootsLine(roots, m, a, b, e)));
+                dialogue(`roots ${what}`, line, m, a, b, e);
             }
             if (i % 50 === 0) {
                 for (const f of formats) {
-                    await traced(`--format=${f} --errors ${what}`, ours["one." + f],
+                    traced(`--format=${f} --errors ${what}`, ours["one." + f],
                                  [`--format=${f}`, "--errors", "--", m, a, b, e]);
-                    await traced(`--format=${f} --compare ${what}`, ours["compare." + f],
+                    traced(`--format=${f} --compare ${what}`, ours["compare." + f],
                                  [`--format=${f}`, "--compare", "--", a, b, e]);
-                    await traced(`--format=${f} --table ${what}`, ours["table." + f],
+                    traced(`--format=${f} --table ${what}`, ours["table." + f],
                                  [`--format=${f}`, "--table", "--", a, b]);
                 }
                 // the pictures, each run its own files
                 const file = (name) => path.join(scratch, `${m}-${i}-${name}.svg`);
-                await traced(`--svg --plot ${what}`, ours, [`--svg=${file("one")}`, `--plot=${file("plot")}`,
+                traced(`--svg --plot ${what}`, ours, [`--svg=${file("one")}`, `--plot=${file("plot")}`,
                              "--", m, a, b, e], [["one.svg", file("one")], ["one.plot", file("plot")]]);
-                await traced(`--compare --svg ${what}`, ours, [`--svg=${file("three")}`, "--compare", "--", a, b, e],
+                traced(`--compare --svg ${what}`, ours, [`--svg=${file("three")}`, "--compare", "--", a, b, e],
                              [["compare.svg", file("three")]]);
             }
         }
     }
-    await Promise.all(waiting.splice(0));
-
     // Wrong entries: each field's message is the one roots-trace gives.
     const wrong = [
         ["a", ["1", "abc", "1", "0.01"]], ["a", ["1", "-0,5", "1", "0.01"]], ["a", ["1", "1", "1", "0.01"]],
@@ -155,9 +180,9 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "roots-page-"));
     }
     // and a method by its name, as roots-trace takes it
     for (const name of ["newton", "ньютон", "dichotomy", "итерации"])
-        await traced(`--errors ${name}`, core.solve(name, "0", "1", "1e-6")["one.text"],
+        traced(`--errors ${name}`, core.solve(name, "0", "1", "1e-6")["one.text"],
                      ["--errors", name, "0", "1", "1e-6"]);
-    await Promise.all(waiting.splice(0));
+    await runJobs();
 
     fs.rmSync(scratch, { recursive: true, force: true });
     console.log(`${checked - failures} passed, ${failures} failed`);

@@ -29,28 +29,26 @@ function run(program, args, input = "") {
     }
 }
 
-// The same, without waiting for it: a promise of the output and status.
-function started(program, args) {
+// The same, without waiting for it: a promise of the output and status,
+// killed after timeout ms.
+function started(program, args, timeout = 10000) {
     const env = { ...process.env, LC_ALL: "C.UTF-8" };
     return new Promise((resolve, reject) => {
-        execFile(program, args, { env, timeout: 10000, encoding: "buffer" }, (e, out, err) => {
-            if (e && e.code === undefined)
+        execFile(program, args, { env, timeout, encoding: "buffer", maxBuffer: 1 << 26 }, (e, out, err) => {
+            if (e && typeof e.code !== "number")
                 reject(new Error(`${program} ${args.join(" ")}: ${e.signal || e.message}`));
-            else if (e && typeof e.code !== "number")
-                reject(e);
             else
                 resolve({ status: e ? e.code : 0, out, err });
         });
     });
 }
 
-// The result line of roots for one case, from its whole session through a pipe.
-function rootsLine(roots, m, a, b, e) {
-    const r = run(roots, [], `${m}\n${a}\n${b}\n${e}\n4\n`);
-    const text = r.out.toString("utf8");
+// The result line of roots, and the note under it, from what a whole
+// session printed; null when there is none.
+function resultLine(text) {
     const at = text.indexOf("Аргумент функции = ");
-    if (r.status !== 0 || at < 0)
-        throw new Error(`roots gave no result line for ${m} ${a} ${b} ${e}:\n${text}`);
+    if (at < 0)
+        return null;
     const end = text.indexOf("\n", at);
     let line = text.slice(at, end);
     const rest = text.slice(end).replace(/^\n+/, "");
@@ -59,4 +57,16 @@ function rootsLine(roots, m, a, b, e) {
     return line;
 }
 
-module.exports = { pageCore, run, started, rootsLine };
+// The session that gives roots a case: the method, a, b, epsil, and 4 to end.
+const session = (m, a, b, e) => `${m}\n${a}\n${b}\n${e}\n4\n`;
+
+// The result line of roots for one case, from its whole session through a pipe.
+function rootsLine(roots, m, a, b, e) {
+    const r = run(roots, [], session(m, a, b, e));
+    const line = resultLine(r.out.toString("utf8"));
+    if (r.status !== 0 || line === null)
+        throw new Error(`roots gave no result line for ${m} ${a} ${b} ${e}:\n${r.out}`);
+    return line;
+}
+
+module.exports = { pageCore, run, started, resultLine, session, rootsLine };
