@@ -125,6 +125,8 @@ the equation there and the number of passes.
 roots-trace, its companion, shows each pass of a method, compares the
 three methods (with the same methods in double precision for contrast),
 and writes its tables as CSV and a picture of the convergence as SVG.
+A web page, /usr/share/roots/index.html, shows the same in a browser,
+from the same code compiled to WebAssembly, and opens from disk.
 .
 The texts are written in the character set of the terminal's locale
 (UTF-8, KOI8-R, CP1251, CP866 and others). Manual pages in English and

@@ -4,8 +4,7 @@
 # - of the opening, what comes before the first code block (the set-up
 #   and build commands and their explanation go);
 # - the sections on installing and on the licence go (the licence is in
-#   the copyright file beside), and the one on the web page, which is
-#   built from the source tree and is not in the package;
+#   the copyright file beside);
 # - pictures and paragraphs that send the reader to CONTRIBUTING.md go;
 # - links keep their text; the markers of the generated tables go; the
 #   build folder's program is the installed roots.
@@ -14,7 +13,7 @@ BEGIN { RS = ""; opening = 1; out = 0 }
 
 /^## / {
     opening = 0
-    dropped = ($0 ~ /^## (Installing|Licence|In a browser|Установка|Лицензия|В браузере)(\n|$)/)
+    dropped = ($0 ~ /^## (Installing|Licence|Установка|Лицензия)(\n|$)/)
 }
 opening && /^```/ { cut = 1 }
 opening && cut { next }

@@ -131,7 +131,8 @@ grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
 
 # 2a. Each way of installing gets what it needs and no more: the light set,
 # then its own packages, and no locale.
-for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64 zip" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip"; do
+wasm="clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32"
+for c in "--deb|dpkg-dev file $wasm" "--zip|g++-mingw-w64-x86-64 zip $wasm" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip $wasm"; do
     IFS='|' read -r args own <<<"$c"
     # (word splitting of $args is meant: one or two options)
     # shellcheck disable=SC2086
