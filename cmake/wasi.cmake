@@ -5,7 +5,8 @@
 foreach(flags IN ITEMS CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)
   unset(ENV{${flags}})
 endforeach()
-set(CMAKE_SYSTEM_NAME WASI)
+# WASI is no system CMake knows: a bare one, told apart by its processor
+set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
