@@ -71,16 +71,21 @@ int main(int argc, char** argv)
         runs.push_back(traced(o.m, in, in.epsil()));
 
     // the pictures first: a file is written whole before anything is shown
+    auto warned = [&](const run_of& r) { return warning(r.m, r.r, in.lim1(), in.lim2(), one_sign(in)); };
     if (!o.svg.empty()) {
         std::vector<curve> curves;
-        for (const auto& r : runs)
+        std::vector<std::string> warnings;
+        for (const auto& r : runs) {
             curves.push_back({std::string(info(r.m).russian), errors(r)});
+            if (std::string w = warned(r); !w.empty())
+                warnings.push_back(o.compare ? std::string(info(r.m).shown) + ": " + w : w);
+        }
         std::string what = o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian);
-        save(o.svg, svg(subtitle(what, in), curves, in.epsil()));
+        save(o.svg, svg(subtitle(what, in), curves, in.epsil(), language::russian, warnings));
     }
     if (!o.plot.empty()) {
         origin s = start(o.m, in.lim1(), in.lim2());
-        save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
+        save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil(), warned(runs[0])));
     }
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);

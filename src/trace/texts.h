@@ -58,6 +58,15 @@ inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
 inline constexpr std::string_view three_methods_titled = "три метода";
 inline constexpr std::string_view picture_interval = ", отрезок ";
 
+// What a picture says under its title when its run did not simply meet ε
+// inside the interval, as its table says it; in the picture of three
+// methods each line begins with the method's name.
+inline constexpr std::string_view picture_rootless = "нет смены знака: найденное значение — не корень";
+inline constexpr std::string_view picture_unmet = "остановка: {how}, условие d ≤ ε не выполнено";
+inline constexpr std::string_view picture_outside = "x = {x} вне отрезка {ab}";
+inline constexpr std::string_view picture_root = "корень x* = ln(1 + √2)";
+inline constexpr std::string_view picture_zoom = "область вставки";
+
 // The stop lines under a one-method table.
 inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d ≤ epsil (d = {d}).";
 inline constexpr std::string_view unmet = "; условие d ≤ epsil не выполнено.";
