@@ -493,6 +493,52 @@ TEST(picture, has_a_point_per_pass_and_renders)
 #endif
 }
 
+std::string slurp(const std::string& file);
+
+// The texts of a picture's elements of one class, read back from its SVG.
+std::vector<std::string> texts_of_class(const std::string& svg, const std::string& cls)
+{
+    std::vector<std::string> out;
+    std::string key = "class=\"" + cls + "\"";
+    for (std::size_t at = 0; (at = svg.find(key, at)) != std::string::npos; ++at) {
+        std::size_t from = svg.find('>', at) + 1;
+        out.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
+    return out;
+}
+
+// The picture says under its title what the table says of the run: an
+// interval with no change of sign, a stop short of ε, a result outside
+// the interval; and nothing of a run that met ε inside it.
+TEST(picture, carries_the_run_s_warnings_under_its_title)
+{
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    std::string file = folder.dir + "/warned.svg";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {{"--plot=" + file, "1", "0", "0.5", "0.01"}, {"нет смены знака: найденное значение — не корень"}},
+        {{"--svg=" + file, "1", "0", "0.5", "0.01"}, {"нет смены знака: найденное значение — не корень"}},
+        {{"--plot=" + file, "3", "0", "0.5", "1e-3"}, {"x = 0,881373584 вне отрезка [0; 0,5]"}},
+        {{"--plot=" + file, "2", "0.5", "0.1", "1e-3"}, {"x = 0,881282568 вне отрезка [0,5; 0,100000001]"}},
+        {{"--compare", "--svg=" + file, "0", "0.5", "1e-3"},
+            {"дихотомия: нет смены знака: найденное значение — не корень",
+                "простые итерации: x = 0,881265998 вне отрезка [0; 0,5]",
+                "Ньютон: x = 0,881373584 вне отрезка [0; 0,5]"}},
+        {{"--plot=" + file, "3", "0", "1", "0"}, {"остановка: цикл, условие d ≤ ε не выполнено"}},
+        {{"--plot=" + file, "3", "0", "1", "1e-3"}, {}},
+        {{"--compare", "--svg=" + file, "0", "1", "1e-3"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::remove(file.c_str());
+        auto r = trace(c.args);
+        ASSERT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(texts_of_class(slurp(file), "warning"), c.warnings) << c.args[0] << " " << c.args[1];
+    }
+}
+
 } // namespace
 
 namespace {
