@@ -711,6 +711,8 @@ std::string unescaped(std::string s)
 // A Markdown number back in C: 1,5·10⁻⁷ is 1.5e-7.
 std::string plain_number(std::string s)
 {
+    if (s.rfind("−", 0) == 0)
+        s = "-" + s.substr(std::string("−").size());
     std::replace(s.begin(), s.end(), ',', '.');
     auto dot = s.find("·10");
     if (dot == std::string::npos)
@@ -902,6 +904,43 @@ TEST(read_back, csv_ru_opens_in_calc_with_every_number_a_number)
 #else
     GTEST_SKIP() << "no LibreOffice here (.ci/setup --tests installs libreoffice-calc-nogui)";
 #endif
+}
+
+// A Markdown or LaTeX document in one notation, its heads and notes as its
+// cells: decimal commas, powers of ten, the true minus in Markdown, ε for
+// the accuracy, and LaTeX's formulas in mathematics, not sign by sign.
+TEST(formats, markdown_and_latex_write_every_number_as_their_cells_do)
+{
+    std::vector<std::vector<std::string>> runs(std::begin(runs_for_formats), std::end(runs_for_formats));
+    runs.push_back({"1", "0.881373584", "1", "0.01"});
+    runs.push_back({"--compare", "0", "0.5", "1e-3"});
+    runs.push_back({"3", "0", "1", "0"});
+    for (const auto& args : runs) {
+        for (const char* f : {"--format=markdown", "--format=latex"}) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            auto r = trace(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::string doc = r.out;
+            bool tex = std::string(f) == "--format=latex";
+            for (std::size_t at; (at = doc.find("\\varepsilon")) != std::string::npos;)
+                doc.erase(at, std::string("\\varepsilon").size());
+            SCOPED_TRACE(std::string(f) + " " + args[0] + ":\n" + r.out);
+            EXPECT_EQ(doc.find("epsil"), std::string::npos);
+            auto digit = [&](std::size_t i) { return i < doc.size() && std::isdigit(static_cast<unsigned char>(doc[i])); };
+            for (std::size_t i = 1; i + 1 < doc.size(); ++i) {
+                if (doc[i] == 'e' && digit(i - 1) && (digit(i + 1) || ((doc[i + 1] == '-' || doc[i + 1] == '+') && digit(i + 2))))
+                    ADD_FAILURE() << "e-notation: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+                if (doc[i] == '.' && digit(i - 1) && digit(i + 1))
+                    ADD_FAILURE() << "a decimal point: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+                if (!tex && doc[i] == '-' && digit(i + 1))
+                    ADD_FAILURE() << "a hyphen for minus: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+            }
+            if (tex) {
+                EXPECT_EQ(doc.find("\\("), std::string::npos);
+            }
+        }
+    }
 }
 
 // A dichotomy whose computed end signs agree stops as «нет смены знака» in

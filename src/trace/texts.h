@@ -45,11 +45,11 @@ inline constexpr column_name n_priori{"N по оценке", "N_оценка", "
 // What a table's head says of its input.
 inline std::string interval_text(const std::string& a, const std::string& b)
 {
-    return "[" + a + ", " + b + "]";
+    return "[" + a + "; " + b + "]";
 }
 inline constexpr std::string_view on_interval = " на отрезке ";
 inline constexpr std::string_view epsil_is = ", epsil = ";
-inline constexpr std::string_view x0_is = ", x0 = ";
+inline constexpr std::string_view x0_is = ", x₀ = ";
 inline constexpr std::string_view three_methods = "Три метода на отрезке ";
 inline constexpr std::string_view accuracies_on = "Точности на отрезке ";
 inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
@@ -92,7 +92,7 @@ inline constexpr std::string_view priori_dichotomy
       " погрешность тогда не больше d, если на концах отрезка f разных знаков.";
 inline constexpr std::string_view priori_iteration
     = "N по оценке для простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
-      " между x0 и x1 (на нём лежат все приближения) и d₁ = |x1 − x0|; d каждой итерации не больше L·d предыдущей,"
+      " между x₀ и x₁ (на нём лежат все приближения) и d₁ = |x₁ − x₀|; d каждой итерации не больше L·d предыдущей,"
       " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
       " L/(1 − L)·epsil). Для метода Ньютона такой оценки нет.";
 inline constexpr std::string_view priori_float
