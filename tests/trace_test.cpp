@@ -623,7 +623,7 @@ TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_di
         ASSERT_EQ(exact.status, 0) << exact.err;
         auto want = lines(exact.out);
         ASSERT_EQ(want.size(), t.rows.size());
-        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_k-1", 6}, {"e_k/e_k-1^2", 6}, {"p_k", 6}};
+        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_(k-1)", 6}, {"e_k/e_(k-1)^2", 6}, {"p_k", 6}};
         for (std::size_t k = 0; k < want.size(); ++k) {
             auto w = words(want[k]);
             for (std::size_t j = 0; j < 4; ++j)
@@ -641,10 +641,10 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
 {
     auto it = read_csv(trace({"--errors", "--csv", "2", "0", "1", "1e-6"}).out);
     ASSERT_GT(it.rows.size(), 8u);
-    EXPECT_EQ(it.rows[6][it.at("e_k/e_k-1")].substr(0, 4), "0.17");
+    EXPECT_EQ(it.rows[6][it.at("e_k/e_(k-1)")].substr(0, 4), "0.17");
     auto nt = read_csv(trace({"--errors", "--csv", "3", "0", "1", "1e-7"}).out);
     ASSERT_GT(nt.rows.size(), 5u);
-    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
+    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_(k-1)^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
 }
@@ -714,6 +714,8 @@ std::string plain_number(std::string s)
     if (s.rfind("−", 0) == 0)
         s = "-" + s.substr(std::string("−").size());
     std::replace(s.begin(), s.end(), ',', '.');
+    if (s.rfind("10", 0) == 0 && s.size() > 2 && s[2] != '.' && !std::isdigit(static_cast<unsigned char>(s[2])))
+        s = "1·" + s; // a power of ten alone
     auto dot = s.find("·10");
     if (dot == std::string::npos)
         return s;
@@ -811,10 +813,15 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
         doc += "\\input{" + tex + "}\n\n";
         a[0] = "--format=csv";
         auto csv = read_csv(trace(a).out);
+        // the floats in full, the double contrast to twelve digits, the
+        // rest to three
         for (const auto& r : csv.rows)
             for (std::size_t c = 0; c < r.size(); ++c)
-                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos)
-                    numbers.push_back(r[c]);
+                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos) {
+                    const std::string& h = csv.head[c];
+                    bool full = h == "a" || h == "b" || h == "x" || h == "epsil";
+                    numbers.push_back(full ? r[c] : num(std::strtod(r[c].c_str(), nullptr), h == "x_double" ? 12 : 3));
+                }
     }
     spit(in_folder("handout.tex"), doc + "\\end{document}\n");
     auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
@@ -834,6 +841,43 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
         EXPECT_NE(text.out.find(n), std::string::npos) << n;
     }
 #endif
+#else
+    GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
+#endif
+}
+
+// Each kind of LaTeX table fits a page of A4 with margins of 2 cm at the
+// document's own size: no overfull line, the table's or its notes'.
+TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
+{
+#ifdef PDFLATEX
+    const std::vector<std::string> kinds[] = {
+        {"--errors", "1", "0", "1", "0"},
+        {"--errors", "1", "0.9", "0.1", "1e-3"},
+        {"--errors", "2", "0", "1", "0"},
+        {"--errors", "3", "0", "1", "0"},
+        {"--errors", "3", "0.5", "1", "1e-7"},
+        {"2", "0", "1", "1e-6"},
+        {"--table", "0", "1"},
+        {"--table", "0.9", "1"},
+        {"--compare", "0", "1", "1e-8"},
+        {"--compare", "0.9", "1", "0"},
+    };
+    for (const auto& kind : kinds) {
+        std::vector<std::string> a{"--format=latex"};
+        a.insert(a.end(), kind.begin(), kind.end());
+        spit(in_folder("page.tex"), trace(a).out);
+        spit(in_folder("a4.tex"), "\\documentclass{article}\n\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n"
+                                  "\\usepackage[russian]{babel}\n\\usepackage[a4paper,margin=2cm]{geometry}\n"
+                                  "\\begin{document}\n\\input{page.tex}\n\\end{document}\n");
+        auto r = run_command(
+            {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error a4.tex", in_folder(), PDFLATEX},
+            "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::string log = slurp(in_folder("a4.log"));
+        std::size_t at = log.find("Overfull \\hbox");
+        EXPECT_EQ(at, std::string::npos) << kind[0] << " " << kind[1] << ": " << log.substr(at == std::string::npos ? 0 : at, 80);
+    }
 #else
     GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
 #endif
@@ -923,8 +967,10 @@ TEST(formats, markdown_and_latex_write_every_number_as_their_cells_do)
             ASSERT_EQ(r.status, 0) << r.err;
             std::string doc = r.out;
             bool tex = std::string(f) == "--format=latex";
-            for (std::size_t at; (at = doc.find("\\varepsilon")) != std::string::npos;)
-                doc.erase(at, std::string("\\varepsilon").size());
+            // (LaTeX's own words: the letter, the spacing of the rows)
+            for (const char* own : {"\\varepsilon", "{\\arraystretch}{1.2}"})
+                for (std::size_t at; (at = doc.find(own)) != std::string::npos;)
+                    doc.erase(at, std::string(own).size());
             SCOPED_TRACE(std::string(f) + " " + args[0] + ":\n" + r.out);
             EXPECT_EQ(doc.find("epsil"), std::string::npos);
             auto digit = [&](std::size_t i) { return i < doc.size() && std::isdigit(static_cast<unsigned char>(doc[i])); };
@@ -959,10 +1005,15 @@ TEST(formats, the_rootless_stop_is_said_in_every_format)
             auto r = trace(a);
             ASSERT_EQ(r.status, 0) << r.err;
             std::string out = r.out;
-            // where dichotomy's stop is: its row in --compare, after the table alone
-            std::size_t at = cmp ? out.find("дихотомия") : 0;
+            // where dichotomy's stop is: its row in --compare (in LaTeX, which
+            // sets the methods side by side, the first cell of the row of
+            // stops), after the table alone
+            bool turned = cmp && std::string(f) == "latex";
+            std::size_t at = cmp ? out.find(turned ? "\nостановка & " : "дихотомия") : 0;
             ASSERT_NE(at, std::string::npos) << f << ":\n" << out;
-            std::string part = cmp ? out.substr(at, out.find('\n', at) - at) : out;
+            if (turned)
+                at += std::string("\nостановка & ").size();
+            std::string part = cmp ? out.substr(at, out.find(turned ? '&' : '\n', at) - at) : out;
             EXPECT_NE(part.find("нет смены знака"), std::string::npos) << f << (cmp ? " --compare" : "") << ":\n" << out;
             // done nowhere (the warning's "не выполнено" aside)
             for (std::size_t at; (at = part.find("не выполнено")) != std::string::npos;)

@@ -27,8 +27,8 @@ inline constexpr column_name x{"x", "x", "$x$"};
 inline constexpr column_name fx{"f(x)", "f(x)", "$f(x)$"};
 inline constexpr column_name d{"d", "d", "$d$"};
 inline constexpr column_name e{"eₖ", "e_k", "$e_k$"};
-inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_k-1", "$e_k/e_{k-1}$"};
-inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_k-1^2", "$e_k/e_{k-1}^2$"};
+inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_(k-1)", "$e_k/e_{k-1}$"};
+inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_(k-1)^2", "$e_k/e_{k-1}^2$"};
 inline constexpr column_name order{"pₖ", "p_k", "$p_k$"};
 inline constexpr column_name how{"остановка", "остановка", "остановка"};
 inline constexpr column_name bound{"граница", "граница", "граница"};
@@ -36,8 +36,8 @@ inline constexpr column_name guess{"оценка", "оценка", "оценка
 inline constexpr column_name name{"метод", "метод", "метод"};
 inline constexpr column_name n{"N", "N", "$N$"};
 inline constexpr column_name error{"погрешность", "погрешность", "$|x - x^*|$"};
-inline constexpr column_name x_double{"x в double", "x_double", "$x$ в double"};
-inline constexpr column_name n_double{"N в double", "N_double", "$N$ в double"};
+inline constexpr column_name x_double{"x в двойной точности", "x_double", "$x$ в двойной точности"};
+inline constexpr column_name n_double{"N в двойной точности", "N_double", "$N$ в двойной точности"};
 inline constexpr column_name epsil{"epsil", "epsil", "$\\varepsilon$"};
 inline constexpr column_name n_priori{"N по оценке", "N_оценка", "$N$ по оценке"};
 } // namespace heads

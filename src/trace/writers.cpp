@@ -64,13 +64,20 @@ std::string russian(format f, const std::string& printed)
     bool minus = !printed.empty() && printed[0] == '-';
     parts p = split_printed(printed.substr(minus ? 1 : 0));
     std::string m = comma(p.mantissa);
+    // a power of ten alone, as a course writes an accuracy: 10⁻⁸
+    bool power = m == "1" && !p.exponent.empty();
     if (f == format::markdown)
-        return (minus ? "−" : "") + m + (p.exponent.empty() ? "" : "·10" + superscript(p.exponent));
+        return (minus ? "−" : "")
+               + (p.exponent.empty() ? m : (power ? "" : m + "·") + "10" + superscript(p.exponent));
     // a comma in braces, so that mathematics sets it as a decimal one
     std::string tex = minus ? "-" : "";
-    for (char ch : m)
-        tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
-    return tex + (p.exponent.empty() ? "" : "\\cdot10^{" + p.exponent + "}");
+    if (p.exponent.empty() || !power) {
+        for (char ch : m)
+            tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
+    }
+    if (p.exponent.empty())
+        return tex;
+    return tex + (power ? "" : "\\cdot ") + "10^{" + p.exponent + "}";
 }
 
 bool numeric(const table& t, std::size_t col)
@@ -452,27 +459,98 @@ std::string tex_prose(std::string_view s)
     return out;
 }
 
+// The columns whose numbers are the floats themselves, the interval's
+// ends, the approximations and the accuracy, by their CSV names: LaTeX
+// keeps every digit that tells one float from another there. Every other
+// number (f(x), d, the errors, their ratios and orders, the bounds) keeps
+// three in LaTeX, all that a handout's page has room for; the double
+// contrast twelve, enough to show where it parts from the float.
+int tex_digits(const column& c, const cell& v)
+{
+    for (const column_name& n : {heads::a, heads::b, heads::x, heads::epsil})
+        if (c.name.csv == n.csv)
+            return v.digits;
+    if (c.name.csv == heads::x_double.csv)
+        return std::min(v.digits, 12);
+    return std::min(v.digits, 3);
+}
+
+std::string tex_cell(const column& c, cell v)
+{
+    if (v.k == cell::number)
+        v.digits = tex_digits(c, v);
+    return spelled(format::latex, v);
+}
+
+// A long head in two lines, split at the space nearest its middle (a
+// space inside mathematics aside).
+std::string tex_head(std::string_view h)
+{
+    std::vector<std::size_t> spaces;
+    bool in_math = false;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < h.size(); i = after(h, i)) {
+        if (h[i] == '$')
+            in_math = !in_math;
+        else if (h[i] == ' ' && !in_math)
+            spaces.push_back(i);
+        shown += h[i] != '$' && h[i] != '\\' && h[i] != '{' && h[i] != '}';
+    }
+    if (shown <= 8 || spaces.empty())
+        return std::string(h);
+    std::size_t cut = spaces[0];
+    for (std::size_t i : spaces)
+        if (std::max(i, h.size() - i) < std::max(cut, h.size() - cut))
+            cut = i;
+    return "\\begin{tabular}[b]{@{}c@{}}" + std::string(h.substr(0, cut)) + "\\\\" + std::string(h.substr(cut + 1))
+           + "\\end{tabular}";
+}
+
 std::string latex_table(const table& t)
 {
     std::string out;
     for (const auto& h : t.head)
         out += "% " + russian_prose(h) + "\n";
     auto cols = shown_columns(t, false);
+    // rows a little apart, so that a raised exponent does not touch a rule;
+    // columns closer than LaTeX's own 6pt, so that the table fits a page
+    out += "{\\noindent\\setlength{\\tabcolsep}{3pt}\\renewcommand{\\arraystretch}{1.2}%\n";
+    // a table of a few rows and many columns (the methods side by side)
+    // stands on its side: a row for each column, a column for each row
+    bool turned = t.rows.size() <= 3 && cols.size() > 6;
     out += "\\begin{tabular}{";
-    for (std::size_t i : cols)
-        out += numeric(t, i) ? "r" : "l";
-    out += "}\n\\hline\n";
-    for (std::size_t j = 0; j < cols.size(); ++j)
-        out += (j ? " & " : "") + std::string(t.columns[cols[j]].name.tex);
-    out += " \\\\\n\\hline\n";
-    for (const auto& r : t.rows) {
-        for (std::size_t j = 0; j < cols.size(); ++j)
-            out += (j ? " & " : "") + spelled(format::latex, r[cols[j]]);
-        out += " \\\\\n";
+    if (turned) {
+        out += "l";
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            out += "r";
+    } else {
+        for (std::size_t i : cols)
+            out += numeric(t, i) ? "r" : "l";
     }
-    out += "\\hline\n\\end{tabular}\n";
+    out += "}\n\\hline\n";
+    if (turned) {
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            const column& c = t.columns[cols[j]];
+            out += std::string(c.name.tex);
+            for (const auto& r : t.rows)
+                out += " & " + tex_cell(c, r[cols[j]]);
+            out += j == 0 ? " \\\\\n\\hline\n" : " \\\\\n";
+        }
+    } else {
+        for (std::size_t j = 0; j < cols.size(); ++j)
+            out += (j ? " & " : "") + tex_head(t.columns[cols[j]].name.tex);
+        out += " \\\\\n\\hline\n";
+        for (const auto& r : t.rows) {
+            for (std::size_t j = 0; j < cols.size(); ++j)
+                out += (j ? " & " : "") + tex_cell(t.columns[cols[j]], r[cols[j]]);
+            out += " \\\\\n";
+        }
+    }
+    out += "\\hline\n\\end{tabular}\\par}\n";
+    // the notes' long formulas break only at their relations: a line of
+    // them may stretch its spaces rather than stand out of the page
     for (const auto& n : t.notes)
-        out += "\n" + tex_prose(n) + "\n";
+        out += "\n{\\sloppy " + tex_prose(n) + "\\par}\n";
     return out;
 }
 
@@ -493,13 +571,8 @@ std::string spelled(format f, const cell& c)
         return m + (p.exponent.empty() ? "" : "E" + p.exponent);
     case format::markdown:
         return russian(f, num(c.v, c.digits));
-    default: {
-        // a comma in braces, so that mathematics sets it as a decimal one
-        std::string tex;
-        for (char ch : m)
-            tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
-        return "$" + tex + (p.exponent.empty() ? "" : "\\cdot10^{" + p.exponent + "}") + "$";
-    }
+    default:
+        return "$" + russian(f, num(c.v, c.digits)) + "$";
     }
 }
 
