@@ -384,7 +384,7 @@ const wrong_case wrongs[] = {
     {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
     {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
-    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
+    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL…]"},
     // a negative operand that does not read is not an option
     {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
@@ -1089,7 +1089,7 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
     const std::pair<std::vector<std::string>, std::string> runs[] = {
         {{"--errors", "1", "0", "1", "0.1"}, "Метод половинного деления на отрезке"},
         {{"--compare", "0", "1", "0.1"}, "Три метода на отрезке"},
-        {{"--table", "0", "1", "0.1"}, "Точности на отрезке"},
+        {{"--table", "0", "1", "0.1"}, "Результаты при разных epsil на отрезке"},
     };
     for (const auto& [args, head] : runs) {
         auto koi = trace(args, {"LC_ALL=ru_RU.KOI8-R"});

@@ -51,7 +51,7 @@ inline constexpr std::string_view on_interval = " на отрезке ";
 inline constexpr std::string_view epsil_is = ", epsil = ";
 inline constexpr std::string_view x0_is = ", x₀ = ";
 inline constexpr std::string_view three_methods = "Три метода на отрезке ";
-inline constexpr std::string_view accuracies_on = "Точности на отрезке ";
+inline constexpr std::string_view accuracies_on = "Результаты при разных epsil на отрезке ";
 inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
 
 // The pictures' subtitles.
@@ -89,9 +89,9 @@ inline constexpr std::string_view one_sign_why
 inline constexpr std::string_view priori_dichotomy
     = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉ — наименьшее N, при котором длина отрезка d = |b − a|/2ᴺ"
       " не больше epsil, так что в точной арифметике проверка d ≤ epsil останавливает метод ровно на этой итерации;"
-      " погрешность тогда не больше d, если на концах отрезка f разных знаков.";
+      " погрешность тогда не больше d, если f принимает на концах отрезка значения разных знаков.";
 inline constexpr std::string_view priori_iteration
-    = "N по оценке для простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
+    = "N по оценке для метода простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
       " между x₀ и x₁ (на нём лежат все приближения) и d₁ = |x₁ − x₀|; d каждой итерации не больше L·d предыдущей,"
       " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
       " L/(1 − L)·epsil). Для метода Ньютона такой оценки нет.";
@@ -130,7 +130,7 @@ inline constexpr std::string_view not_together = "параметры {a} и {b} 
 inline constexpr std::string_view one_method_only = "параметр {o} — только для одного метода";
 inline constexpr std::string_view too_few = "не хватает аргументов: нужны МЕТОД A B EPSIL";
 inline constexpr std::string_view too_few_compare = "не хватает аргументов: нужны A B EPSIL";
-inline constexpr std::string_view too_few_table = "не хватает аргументов: нужны A B [EPSIL...]";
+inline constexpr std::string_view too_few_table = "не хватает аргументов: нужны A B [EPSIL…]";
 inline constexpr std::string_view one_too_many = "лишний аргумент «{a}»";
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
@@ -141,7 +141,7 @@ inline constexpr std::string_view cannot_write = "не удалось запис
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
   roots-trace --compare [--format=ФОРМАТ] [--svg=ФАЙЛ] A B EPSIL
-  roots-trace --table [--format=ФОРМАТ] A B [EPSIL...]
+  roots-trace --table [--format=ФОРМАТ] A B [EPSIL…]
   roots-trace --help | --version
 
 Находит корень уравнения e^x − e^(−x) − 2 = 0 на отрезке [A, B] с
@@ -167,7 +167,8 @@ inline constexpr std::string_view help_text = R"(Использование:
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
                    причина остановки, погрешность |x − x*|, где
                    x* = ln(1 + √2), граница погрешности и, для
-                   сравнения, x и N того же метода в double
+                   сравнения, x и N того же метода в двойной
+                   точности
   -t, --table      таблица для нескольких EPSIL (по умолчанию 1e-1 … 1e-8):
                    N, x, погрешность и причина остановки каждого метода
                    рядом с априорной оценкой числа итераций
@@ -184,13 +185,13 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Примеры:
   roots-trace 1 0 1 0.01
-        каждая итерация метода половинного деления на [0, 1]
+        каждая итерация метода половинного деления на [0; 1]
   roots-trace --errors ньютон 0 1 1e-7
         погрешности и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
         метод Ньютона при EPSIL = 0: цикл из двух значений
   roots-trace --compare 0 1 1e-8
-        три метода в float и в double
+        три метода в одинарной и в двойной точности
   roots-trace --table 0 1
         число итераций при EPSIL от 1e-1 до 1e-8 и его оценки
   roots-trace --csv 2 0 1 1e-6 > iterations.csv
