@@ -539,6 +539,30 @@ TEST(picture, carries_the_run_s_warnings_under_its_title)
     }
 }
 
+// The tables say it too, under the table, of each run that ends outside
+// its interval, and of no other.
+TEST(picture, the_tables_say_as_much_of_a_result_outside_the_interval)
+{
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"--table", "0", "1", "2", "1e-3"},
+            {"Метод Ньютона при epsil = 2: найденное значение x = -0.770170212 лежит вне отрезка [0; 1]."}},
+        {{"--compare", "0", "0.5", "1e-3"},
+            {"Метод простых итераций: найденное значение x = 0.881265998 лежит вне отрезка [0; 0.5].",
+                "Метод Ньютона: найденное значение x = 0.881373584 лежит вне отрезка [0; 0.5]."}},
+        {{"3", "0", "0.5", "1e-3"}, {"Найденное значение x = 0.881373584 лежит вне отрезка [0; 0.5]."}},
+        {{"--compare", "0", "1", "1e-3"}, {}},
+    };
+    for (const auto& [args, said] : cases) {
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> got;
+        for (const auto& l : lines(r.out))
+            if (l.find("вне отрезка") != std::string::npos)
+                got.push_back(l);
+        EXPECT_EQ(got, said) << args[0] << ":\n" << r.out;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -85,6 +85,12 @@ inline constexpr std::string_view one_sign_line
 inline constexpr std::string_view one_sign_why
     = "Условие f(a)·f(b) < 0 не выполнено: метод половинного деления неприменим (середины сходятся к концу b).";
 
+// A result outside the interval, under a table: of its one method, of a
+// method of --compare, of a method at an accuracy of --table.
+inline constexpr std::string_view outside_line = "Найденное значение x = {x} лежит вне отрезка {ab}.";
+inline constexpr std::string_view outside_of = "{m}: найденное значение x = {x} лежит вне отрезка {ab}.";
+inline constexpr std::string_view outside_at = "{m} при epsil = {e}: найденное значение x = {x} лежит вне отрезка {ab}.";
+
 // What the a-priori counts of the table over accuracies bound.
 inline constexpr std::string_view priori_dichotomy
     = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉ — наименьшее N, при котором длина отрезка d = |b − a|/2ᴺ"
