@@ -572,7 +572,7 @@ TEST(method_picture, every_kind_marks_the_root)
         for (const auto& m : methods) {
             picture p = drawn(m.m, in);
             auto marks = of_class(p.r.es, "root");
-            bool seen = p.r.x.value(p.r.box.x0) < root && root < p.r.x.value(p.r.box.x1);
+            bool seen = p.r.x.value(p.r.box.x0) < root_hi && root_hi < p.r.x.value(p.r.box.x1);
             ASSERT_EQ(marks.size(), seen ? 1u : 0u) << m.name;
             if (!seen)
                 continue;
@@ -580,8 +580,8 @@ TEST(method_picture, every_kind_marks_the_root)
             auto pts = points(marks[0]);
             ASSERT_EQ(pts.size(), 4u) << m.name;
             double x = pts[0].first, y = (pts[0].second + pts[2].second) / 2;
-            EXPECT_NEAR(p.r.x.value(x), root, dx(p)) << m.name;
-            EXPECT_NEAR(p.r.y.value(y), m.m == method::iteration ? static_cast<double>(root) : 0.0, dy(p)) << m.name;
+            EXPECT_NEAR(p.r.x.value(x), root_hi, dx(p)) << m.name;
+            EXPECT_NEAR(p.r.y.value(y), m.m == method::iteration ? root_hi : 0.0, dy(p)) << m.name;
         }
     }
 }

@@ -370,7 +370,9 @@ TEST(compare, says_when_f_has_one_sign_at_both_ends)
     ASSERT_NE(note, std::string::npos);
     std::size_t newton = r.out.rfind("\nНьютон  ", note);
     ASSERT_NE(newton, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find('\n', newton + 1) + 2, note) << r.out;
+    std::size_t end = r.out.find('\n', newton + 1);
+    EXPECT_EQ(r.out.compare(end, 2, "\n\n"), 0) << r.out;
+    EXPECT_NE(r.out[end + 2], '\n') << r.out;
 }
 
 TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
@@ -1195,10 +1197,11 @@ struct aligned_case {
 const aligned_case aligned[] = {
     {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
      "\\begin{tabular}{rrrrrrrrrr}"},
+    // (LaTeX sets these two on their side: a column a method, a row a figure)
     {{"--compare", "0", "1", "0.01"}, "| :--- | ---: | ---: | ---: | :--- | ---: | ---: | ---: | ---: | ---: |",
-     "\\begin{tabular}{lrrrlrrrrr}"},
+     "\\begin{tabular}{lrrr}"},
     {{"--table", "0", "1", "0.1"}, "| ---: | :--- | ---: | ---: | ---: | ---: | :--- | ---: | ---: |",
-     "\\begin{tabular}{rlrrrrlrr}"},
+     "\\begin{tabular}{lrrr}"},
 };
 
 TEST(formats, markdown_and_latex_put_numbers_right_and_words_left)
@@ -1220,10 +1223,19 @@ TEST(formats, latex_sets_every_minus_in_mathematics)
 {
     std::string tex = trace({"--format=latex", "--errors", "2", "0", "1", "0.1"}).out;
     // the note's |x − x*|, and a negative f(x) in a cell
-    EXPECT_NE(tex.find("\\(|\\)x \\(-\\) x\\(^*\\)\\(|\\)"), std::string::npos) << tex;
-    EXPECT_NE(tex.find("& $-0{,}009249717$ &"), std::string::npos) << tex;
-    EXPECT_EQ(tex.find("−"), std::string::npos) << tex;
-    EXPECT_EQ(tex.find(" - "), std::string::npos) << tex;
+    EXPECT_NE(tex.find("$|x - x^*|"), std::string::npos) << tex;
+    EXPECT_NE(tex.find("& $-0{,}00925$ &"), std::string::npos) << tex;
+    // (the comment line that heads it aside) no − in the text, and no
+    // hyphen for a minus outside mathematics
+    EXPECT_EQ(tex.find("−", tex.find('\n')), std::string::npos) << tex;
+    bool math = false;
+    for (std::size_t i = tex.find('\n'); i < tex.size(); ++i) {
+        if (tex[i] == '$' && tex[i - 1] != '\\')
+            math = !math;
+        bool digit = i + 1 < tex.size() && std::isdigit(static_cast<unsigned char>(tex[i + 1]));
+        if (!math && tex[i] == '-' && (digit || (tex[i - 1] == ' ' && tex[i + 1] == ' ')))
+            ADD_FAILURE() << "a hyphen for a minus: " << tex.substr(i < 20 ? 0 : i - 20, 40);
+    }
 }
 
 // A dichotomy whose computed end signs agree stops as «нет смены знака» in

@@ -287,7 +287,7 @@ void label(std::string& s, ink* i, double& last, double x, double y, const std::
 // x* in the legend, when the view holds it.
 std::pair<look, std::string> root_entry(const view& v)
 {
-    if (v.sx.lo < roots::root && roots::root < v.sx.hi)
+    if (v.sx.lo < roots::root_hi && roots::root_hi < v.sx.hi)
         return {root_look, std::string(picture_root)};
     return {{"black", nullptr, mark::none}, ""};
 }
@@ -295,9 +295,9 @@ std::pair<look, std::string> root_entry(const view& v)
 // x* at (x*, y) when the view holds it: its mark, and its name beside it.
 std::string root_at(const view& v, double y, ink* i = nullptr, double dy = -10)
 {
-    if (!(v.sx.lo < roots::root && roots::root < v.sx.hi))
+    if (!(v.sx.lo < roots::root_hi && roots::root_hi < v.sx.hi))
         return "";
-    double x = at(v.sx, static_cast<double>(roots::root)), py = at(v.sy, y);
+    double x = at(v.sx, roots::root_hi), py = at(v.sy, y);
     if (i)
         inked(*i, x - 8, py + dy - 10, x + 8, py + dy);
     return marker(x, py, root_look, of("root", v))
@@ -408,7 +408,7 @@ std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, floa
     double last = -1e9;
     for (int k = 0; k <= shown; ++k)
         label(s, &drawn, last, at(v.sx, xs[k]) + 14, at(v.sy, xs[k]) + 18, x_(k));
-    s += root_at(v, static_cast<double>(roots::root), &drawn, -8);
+    s += root_at(v, roots::root_hi, &drawn, -8);
     s += marker(at(v.sx, x0), at(v.sy, x0), origin_look, " class=\"start\"");
     inset in = magnified(
         xs, shown, v, drawn,
@@ -421,7 +421,7 @@ std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, floa
             double last = -1e9;
             for (int k = from; k <= to; ++k)
                 label(t, nullptr, last, at(iv.sx, xs[k]) + 12, at(iv.sy, xs[k]) + 14, x_(k), " font-size=\"10\"");
-            return t + root_at(iv, static_cast<double>(roots::root), nullptr, -6);
+            return t + root_at(iv, roots::root_hi, nullptr, -6);
         });
     return head(width, height, "Метод простых итераций")
            + heading("Метод простых итераций: xₖ₊₁ = φ(xₖ)", warning, "x₀ = " + number(x0, 9), epsil, shown,
@@ -468,8 +468,8 @@ std::string dichotomy_svg(
     for (int k = 0; k < shown; ++k)
         s += line(at(sx, passes[k].x), at(sy, 0), at(sx, passes[k].x), at(sy, f(passes[k].x)), drop);
     // x* on the axis, and its line down through the intervals that hold it
-    if (lo < roots::root && roots::root < hi) {
-        double x = at(sx, static_cast<double>(roots::root));
+    if (lo < roots::root_hi && roots::root_hi < hi) {
+        double x = at(sx, roots::root_hi);
         s += line(x, at(sy, 0), x, strip_top + 8 + shown * row + 8, root_line, " class=\"root-line\"");
         s += root_at(v, 0);
     }

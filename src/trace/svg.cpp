@@ -219,7 +219,7 @@ std::string legend(double x, double y, const std::vector<std::pair<look, std::st
         std::size_t cut = name.find('\n');
         s += text(x + 44, y + 4, escaped(name.substr(0, cut)), " font-size=\"12\" class=\"legend\"");
         if (cut != std::string::npos) {
-            y += 15;
+            y += 16;
             s += text(x + 44, y + 4, escaped(name.substr(cut + 1)), " font-size=\"12\" class=\"legend\"");
         }
         y += 22;
