@@ -350,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(forms, windows_trace, testing::ValuesIn(trace_forms),
 
 TEST(windows_trace, draws_the_same_picture)
 {
-    std::string dir = testing::TempDir();
+    scratch folder;
+    std::string dir = folder.dir;
     std::string win_svg = dir + "/windows_trace.svg", posix_svg = dir + "/posix_trace.svg";
     auto win = run_command({WINE, ROOTS_TRACE_EXE, "--compare", "--svg=Z:" + win_svg, "0", "1", "1e-7"}, "",
                            wine_env("ru_RU.UTF-8"), 180000);
