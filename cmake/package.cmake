@@ -55,6 +55,10 @@ else()
   # docs/<program>.ru.1.in, compressed as Debian keeps them (gzip -n: no
   # name or time inside, so two builds give the same bytes)
   set(gzipped)
+  # the English pages' stand-ins for what an ASCII device cannot print
+  file(READ docs/ascii.roff ROOTS_ASCII)
+  string(STRIP "${ROOTS_ASCII}" ROOTS_ASCII)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/ascii.roff)
   foreach(program IN LISTS ROOTS_PROGRAMS)
     foreach(lang IN ITEMS "" ru)
       set(page ${program}.1)

@@ -54,7 +54,8 @@ build() {
 # another folder, on another file system where there is one (a tmpfs
 # lists a folder's files in another order than ext4)
 elsewhere=$(mktemp -d /dev/shm/roots-deb.XXXXXX 2>/dev/null) || elsewhere=$work/another
-trap 'case $elsewhere in /dev/shm/*) rm -rf "$elsewhere" ;; esac' EXIT
+theirs=
+trap 'case $elsewhere in /dev/shm/*) rm -rf "$elsewhere" ;; esac; [ -z "$theirs" ] || rm -rf "$theirs"' EXIT
 
 # The reference, then each case: what differs from it. Each starts at
 # least a second after the one before, so that a time taken from the
@@ -66,9 +67,13 @@ cases=(
     "under umask 0002|$tree|$work/umask|0002|$PATH|UTC0|"
     "in Asia/Kolkata|$tree|$work/zone|0022|$PATH|Asia/Kolkata|"
 )
-# as root, by another user (nobody) too
+# as root, by another user (nobody) too, from a copy of the sources in a
+# folder of its own: it may not enter the folder of this build (under
+# /root, say)
 if [ "$(id -u)" = 0 ] && setpriv --version >/dev/null 2>&1; then
-    cases+=("by uid 65534|$tree|$work/user|0022|$PATH|UTC0|65534")
+    theirs=$(mktemp -d /tmp/roots-deb-user.XXXXXX) || exit 1
+    cp -a "$tree" "$theirs/tree" && chown -R 65534:65534 "$theirs" || exit 1
+    cases+=("by uid 65534|$theirs/tree|$theirs/user|0022|$PATH|UTC0|65534")
 fi
 one=
 # the table, shown and kept in work-dir/table.txt

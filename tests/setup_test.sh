@@ -100,10 +100,10 @@ run tests-as-root 0 no "" "C" "$shipped" --tests
 pkgs=" $(installed_line) "
 [[ $pkgs == " $light "* ]] || fail "not the light set first: $pkgs"
 for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-mingw-w64-x86-64 \
-         wine64 strace dpkg-dev file lintian mandoc debhelper autopkgtest librsvg2-bin; do
+         wine64 strace dpkg-dev file lintian mandoc build-essential debhelper autopkgtest librsvg2-bin; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
-for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils; do
+for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils libreoffice-calc-nogui; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"

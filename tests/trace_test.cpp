@@ -644,6 +644,9 @@ std::string in_folder(const std::string& name = "")
     return name.empty() ? folder.dir : folder.dir + "/" + name;
 }
 
+// The helpers of the tests that read a format back through another
+// program, where one of those programs is here.
+#if defined(MARKDOWN) || defined(PANDOC) || defined(PDFLATEX) || defined(SOFFICE)
 bool is_number(const std::string& s)
 {
     char* end = nullptr;
@@ -692,8 +695,9 @@ std::string plain_number(std::string s)
     }
     return s.substr(0, dot) + "e" + exp;
 }
+#endif
 
-TEST(formats, markdown_renders_as_a_table_of_the_same_cells)
+TEST(read_back, markdown_renders_as_a_table_of_the_same_cells)
 {
 #if defined(MARKDOWN) || defined(PANDOC)
     for (const auto& args : runs_for_formats) {
@@ -748,7 +752,7 @@ TEST(formats, markdown_renders_as_a_table_of_the_same_cells)
 #endif
 }
 
-TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
+TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
 {
 #ifdef PDFLATEX
     std::string doc = "\\documentclass{article}\n\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n"
@@ -795,7 +799,7 @@ TEST(formats, latex_compiles_in_a_russian_document_with_decimal_commas)
 
 // LibreOffice Calc reads the Russian CSV (semicolons, decimal commas) with
 // Russian number recognition: every number cell a number, of the same value.
-TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
+TEST(read_back, csv_ru_opens_in_calc_with_every_number_a_number)
 {
 #ifdef SOFFICE
     for (const auto& args : runs_for_formats) {
@@ -856,7 +860,7 @@ TEST(formats, csv_ru_opens_in_calc_with_every_number_a_number)
         }
     }
 #else
-    GTEST_SKIP() << "no LibreOffice here: a manual check (libreoffice-calc-nogui is large for CI)";
+    GTEST_SKIP() << "no LibreOffice here (.ci/setup --tests installs libreoffice-calc-nogui)";
 #endif
 }
 
