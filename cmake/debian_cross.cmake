@@ -22,6 +22,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${multiarch})
 # ctest, and GoogleTest's discovery of the tests, run every program of
 # this build through the emulator; no binfmt registration is needed
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${qemu}-static)
-# the runtime package alone: its -dev package cannot be installed beside
-# the host's where the architecture's archive lags the host's C library
+# from the runtime package alone: libncurses-dev:ARCH would bring that
+# architecture's whole libc6-dev, whose dependencies must be at the host's
+# versions, which an architecture's archive may not have
 set(TINFO_LIBRARY /lib/${multiarch}/libtinfo.so.6 CACHE FILEPATH "the terminfo library")
