@@ -25,11 +25,19 @@ stand_in locale-gen 'echo "locale-gen $*" >>"$STATE/log"'
 stand_in id '[ "$1" = -u ] && echo "$FAKE_UID"'
 stand_in locale '[ "$1" = -a ] && cat "$STATE/locales"'
 # dpkg's foreign architectures are those in $STATE/foreign; the host's C
-# library is always there, at one version
-stand_in dpkg '[ "$1" = --print-foreign-architectures ] && exec cat "$STATE/foreign"
+# library is always there, at one version, and libc6 without an
+# architecture names each one's, as dpkg-query does
+stand_in dpkg '[ "$1" = --print-architecture ] && { echo amd64; exit; }
+[ "$1" = --print-foreign-architectures ] && exec cat "$STATE/foreign"
 echo "dpkg $*" >>"$STATE/log"'
 libc=2.36-9+deb12u14
-stand_in dpkg-query '[ "$2" = "-f=\${Version}" ] && [ "$3" = libc6 ] && { echo '$libc'; exit; }
+stand_in dpkg-query 'if [ "$2" = "-f=\${Version}" ]; then
+    case $3 in
+        libc6:amd64) echo -n '$libc' ;;
+        libc6) echo -n '$libc'; grep "^libc6:" "$STATE/installed" | while read -r _; do echo -n '$libc'; done ;;
+    esac
+    exit
+fi
 for p; do :; done
 grep -qxF "$p" "$STATE/installed" || { echo "dpkg-query: no packages found matching $p" >&2; exit 1; }
 echo "install ok installed"'
