@@ -62,7 +62,7 @@ std::string table(bool russian_header)
         t << "| 1e-" << k << " |";
         for (const auto& m : methods) {
             reached r = solve(m.m, 0, 1, epsil);
-            t << ' ' << num(r.x, 9) << " | " << num(std::fabs(r.x - root), 3) << " | " << r.n << " |";
+            t << ' ' << num(r.x, 9) << " | " << num(std::fabs(off_root(r.x)), 3) << " | " << r.n << " |";
         }
         t << '\n';
     }
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     for (const auto& m : methods) {
         std::vector<double> error;
         for (const auto& p : passes(m.m, beyond))
-            error.push_back(static_cast<double>(std::fabs(p.x - root)));
+            error.push_back(std::fabs(off_root(p.x)));
         english.push_back({std::string(m.title), error});
         russian_curves.push_back({std::string(m.russian), error});
     }

@@ -6,14 +6,15 @@
 #include <cmath>
 
 using namespace roots;
-using ld = long double;
 
 bool root_rounded()
 {
     float below = std::nextafter(root_f, 0.0f), above = std::nextafter(root_f, 2.0f);
-    return std::fabs(root - (static_cast<ld>(below) + root_f) / 2) > 1e-12L
-           && std::fabs(root - (static_cast<ld>(above) + root_f) / 2) > 1e-12L
-           && std::fabs(root - root_f) < std::fabs(root - below) && std::fabs(root - root_f) < std::fabs(root - above);
+    // x* - m for a midpoint m between floats near x*: m - root_hi is exact
+    auto from = [](double m) { return std::fabs((m - root_hi) - root_lo); };
+    return from((static_cast<double>(below) + root_f) / 2) > 1e-12 && from((static_cast<double>(above) + root_f) / 2) > 1e-12
+           && std::fabs(off_root(root_f)) < std::fabs(off_root(below))
+           && std::fabs(off_root(root_f)) < std::fabs(off_root(above));
 }
 
 // The bounds are computed by roots::bound (src/roots/bounds.cpp), which
@@ -22,9 +23,9 @@ const char* const proofs = R"(Every run is checked against its bound, computed b
 bound that roots-trace prints) from its own result x, last difference d and passes n (which holds
 after any pass). f' = e^x + e^-x, r the root.
 fexp(x) is e^x rounded to float: relative error at most 2^-24 (the double exp's own error, below
-2^-52, and the long double evaluation of the bounds are covered by a relative margin of 1e-6 and
-an absolute 1e-15). The stop test compares d, the difference rounded to float, so the difference
-itself is at most d (1 + 2^-23).
+2^-52, is covered by a relative margin of 1e-6 and an absolute 1e-15; the bounds are worked out in
+double, none by a cancelling difference, and rounded up). The stop test compares d, the difference
+rounded to float, so the difference itself is at most d (1 + 2^-23).
 
 - Dichotomy: near the root the computed func differs from f by at most 2^-23 + 2^-26 (half an
   ulp of e^x in [2, 4) and of e^-x in [1/4, 1/2); the subtraction is exact and rounding keeps

@@ -230,8 +230,7 @@ std::string record_text(const outcome& res, const options& o)
     doc << "Per method, cases and accuracy: the passes N (worst and median); how the runs stopped; the worst\n"
            "distance of the result from the correctly rounded float root "
         << std::setprecision(9) << root_f << " (" << bits(root_f) << ", from ln(1 + sqrt 2) = "
-        << std::setprecision(19) << root
-        << "... in long double), in ulps and as an error; and the largest error bound\n"
+        << "0.8813735870195430252... as a sum of two doubles), in ulps and as an error; and the largest error bound\n"
            "(`roots::bound`, as roots-trace prints it) of a run that met its test. Dichotomy's errors, ulps\n"
            "and bounds are over the intervals the proof covers, those whose computed end signs differ;\n"
            "the others count only for passes and stops. A repeated value of dichotomy is a midpoint that\n"

@@ -178,7 +178,7 @@ public:
         input_key k;
         if (s_.m == method::dichotomy) {
             k.reversed = lim1 > lim2;
-            k.holds = std::min(lim1, lim2) < root && root < std::max(lim1, lim2);
+            k.holds = off_root(std::min(lim1, lim2)) < 0 && off_root(std::max(lim1, lim2)) > 0;
             float s1 = signs_.at(lim1);
             k.covered = static_cast<double>(s1) * signs_.at(lim2) < 0;
             signed_halving h{lim1, lim2, s1, &signs_};
@@ -287,7 +287,7 @@ public:
         if (j.x == x && j.d == d && j.n == n)
             return j;
         j = {x, d, n, r.x == r.x ? std::abs(key(r.x) - key(root_f)) : std::int64_t{1} << 40,
-             std::fabs(static_cast<ld>(r.x) - root), roots::bound(m_, r.x, r.d, n, true)};
+             std::fabs(roots::off_root(r.x)), roots::bound(m_, r.x, r.d, n, true)};
         return j;
     }
 

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-extern "C" long double __real__ZN5roots5boundENS_6methodEffib(roots::method m, float x, float d, int n, bool bracketed);
+extern "C" double __real__ZN5roots5boundENS_6methodEffib(roots::method m, float x, float d, int n, bool bracketed);
 
-extern "C" long double __wrap__ZN5roots5boundENS_6methodEffib(roots::method m, float x, float d, int n, bool bracketed)
+extern "C" double __wrap__ZN5roots5boundENS_6methodEffib(roots::method m, float x, float d, int n, bool bracketed)
 {
     if (m != roots::method::iteration)
         return __real__ZN5roots5boundENS_6methodEffib(m, x, d, n, bracketed);
     float a = std::fabs(x);
-    return (static_cast<long double>(std::nextafter(a, INFINITY)) - a) / 2 + 1e-15L;
+    return (static_cast<double>(std::nextafter(a, INFINITY)) - a) / 2 + 1e-15;
 }

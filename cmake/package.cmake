@@ -129,6 +129,8 @@ the equation there and the number of passes.
 roots-trace, its companion, shows each pass of a method, compares the
 three methods (with the same methods in double precision for contrast),
 and writes its tables as CSV and a picture of the convergence as SVG.
+A web page, /usr/share/roots/index.html, shows the same in a browser,
+from the same code compiled to WebAssembly, and opens from disk.
 .
 The texts are written in the character set of the terminal's locale
 (UTF-8, KOI8-R, CP1251, CP866 and others). Manual pages in English and
@@ -152,7 +154,8 @@ endif()
 # cpack's own source package (package_source, roots-<version>-Source.tar.gz)
 # packs no build folder and no git
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/")
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_BINARY_DIR}/" "/build/" "/obj-[^/]*/" "/\\\\.git$" "/\\\\.git/"
+    "/node_modules/")
 
 # timestamps from the top changelog entry (SOURCE_DATE_EPOCH), read when cpack runs
 set(CPACK_ROOTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})

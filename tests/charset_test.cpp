@@ -4,7 +4,31 @@
 #include "screens.h"
 #include "sets.h"
 
+#include "console/console.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// This test program's own iconv_open: the system's, but while
+// no_converters is set, when it plays a system that has no converter at
+// all (as the preloaded noiconv does for the program itself).
+bool no_converters = false;
+
+extern "C" iconv_t iconv_open(const char* to, const char* from)
+{
+    if (no_converters) {
+        errno = EINVAL;
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    using opener = iconv_t (*)(const char*, const char*);
+    static const auto system_open = reinterpret_cast<opener>(dlsym(RTLD_NEXT, "iconv_open"));
+    return system_open(to, from);
+}
 
 namespace {
 
@@ -68,6 +92,44 @@ TEST(charset, falls_back_to_utf8_when_the_system_cannot_convert)
                        {"LC_ALL=ru_RU.KOI8-R", std::string("LD_PRELOAD=") + NOICONV,
                         "ASAN_OPTIONS=verify_asan_link_order=0"});
     EXPECT_EQ(r.out, solved("0.882812", "0.00407183", 7) + menu + farewell);
+}
+
+// Without converters the texts go out in UTF-8 by the program's own
+// table, through the routine's buffer a piece at a time: a Russian letter
+// (two bytes) that no longer fits waits for the next piece, and nothing is
+// written past the buffer, as a guard right after it shows.
+TEST(charset, without_converters_writes_nothing_past_the_buffer)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::cout.flush();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        no_converters = true;
+        struct {
+            char buf[bufsize];
+            char guard[16];
+        } b;
+        std::memset(b.guard, 'g', sizeof b.guard);
+        // 49 one-byte letters, then «Жук» in code page 1251
+        show((std::string(49, 'a') + "\xC6\xF3\xEA").c_str(), b.buf);
+        std::cout.flush();
+        _exit(std::string(b.guard, sizeof b.guard) == std::string(sizeof b.guard, 'g') ? 0 : 3);
+    }
+    close(out[1]);
+    std::string shown;
+    char chunk[256];
+    for (ssize_t k; (k = read(out[0], chunk, sizeof chunk)) > 0;)
+        shown.append(chunk, static_cast<std::size_t>(k));
+    close(out[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the guard after the buffer was written over";
+    EXPECT_EQ(shown, std::string(49, 'a') + "Жук");
 }
 
 } // namespace

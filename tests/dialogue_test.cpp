@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(ends, interval,
 
 TEST(dialogue, ends_on_any_number_but_a_method)
 {
-    for (const char* typed : {"4", "0", "5", "-1", "99999999999"}) {
+    // beyond int as well: 2^32 + 1 and -(2^32 - 3) are no 1 and 3
+    for (const char* typed : {"4", "0", "5", "-1", "99999999999", "4294967297", "-4294967293", "18446744073709551617"}) {
         auto r = run_piped(std::string(typed) + "\n");
         ASSERT_FALSE(r.timed_out) << typed;
         EXPECT_EQ(r.out, menu + farewell) << typed;

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                    menu + ask_interval + ask_epsil + not_number + good_end},
         typed_case{"whole_line_dropped", "x y z 7\n4\n",
                    menu_items + ask_choice + not_number + ask_choice + "\n\n" + farewell},
+        // a NUL byte is a wrong answer, not the end of the input
+        typed_case{"nul_after_a_wrong_answer", std::string("x\n\0\n1\n0\n1\n0.01\n4\n", 17),
+                   menu_items + ask_choice + not_number + ask_choice + not_number + ask_choice + "\n\n" + ask_interval +
+                       good_end},
+        typed_case{"nul_for_a", std::string("1\n\0\n0\n1\n0.01\n4\n", 15),
+                   menu + ask_lim1 + not_number + ask_interval + good_end},
         typed_case{"rest_of_a_number_is_kept", "1e\n0\n1\n0.01\n4\n",
                    // 1 is read, and the e left behind is not a left end
                    menu + ask_lim1 + not_number + ask_interval + good_end},

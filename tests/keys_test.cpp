@@ -64,7 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                       key_case{"alt_esc_then_esc", "\033\033\033[A", true, 2},
                       key_case{"alt_esc_then_a_line_end", "\033\033\n", true, 2},
                       key_case{"ss3_with_a_modifier", "\033O2P4", true, 4},
-                      key_case{"esc_then_a_stray_byte", "\033\x82", true, 1}),
+                      key_case{"esc_then_a_stray_byte", "\033\x82", true, 1},
+                      // a letter typed decomposed, with the marks that came with it
+                      key_case{"letter_with_a_combining_acute", "e\xCC\x81" "4", true, 3},
+                      key_case{"russian_letter_with_a_combining_breve", "\xD0\xB8\xCC\x86" "4", true, 4},
+                      key_case{"letter_with_two_marks", "e\xCC\x81\xCC\xA3" "4", true, 5},
+                      key_case{"letter_with_an_enclosing_circle", "a\xE2\x83\x9D" "4", true, 4},
+                      key_case{"letter_with_a_half_mark", "a\xEF\xB8\xA0" "4", true, 4},
+                      key_case{"letter_then_a_sign_that_is_no_mark", "a\xE2\x82\xAC", true, 1},
+                      key_case{"letter_then_a_cut_mark", "e\xCC" "4", true, 1},
+                      key_case{"letter_and_mark_bytes_in_koi8", "e\xCC\x81", false, 1},
+                      key_case{"cut_character_then_a_mark", "\xE2\x82\xCC\x81", true, 2},
+                      key_case{"line_end_then_a_mark", "\n\xCC\x81", true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

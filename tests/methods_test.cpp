@@ -1,6 +1,7 @@
 // The equation and the three methods, called directly: what their passes
 // reach, and what their routines print of it.
 
+#include "roots/bounds.h"
 #include "roots/roots.h"
 #include "roots/names.h"
 #include "roots/root.h"
@@ -130,7 +131,7 @@ TEST(equation, rounds_every_stored_value_to_a_float)
 // interval can give: e^lim1 - e^(-lim2) - 2 runs from -2 to e - 1/e - 2.
 TEST(iteration, converges_from_every_start)
 {
-    const double root = static_cast<double>(roots::root);
+    const double root = roots::root_hi;
     const float top = func(1);
     const int steps = 200000;
     for (int i = 0; i <= steps; ++i) {
@@ -144,6 +145,58 @@ TEST(iteration, converges_from_every_start)
         } while (std::fabs(x - prev) > 1e-7f && n < 50);
         ASSERT_LT(n, 15) << "start " << -2 + (top + 2.0) * i / steps;
         ASSERT_NEAR(x, root, 2e-7) << "start " << -2 + (top + 2.0) * i / steps;
+    }
+}
+
+// x - x* for floats, each the double nearest to the exact value (from
+// mpmath at 400 bits): the root's float and its neighbours, whose error the
+// tables print to the ninth digit, and floats far from it on both sides.
+TEST(root, each_float_s_distance_is_rounded_once_to_the_nearest_double)
+{
+    const std::pair<float, double> cases[] = {
+        {0x1.c34366p-1f, -2.749065730310734324979792e-9}, // x*'s float
+        {0x1.c34364p-1f, -6.235371050570135932497979e-8},
+        {0x1.c34368p-1f, 5.685557904507989067502021e-8},
+        {0.0f, -8.813735870195430252326093e-1},
+        {1.0f, 1.186264129804569747673907e-1},
+        {-2.0f, -2.881373587019543025232609},
+        {0x1.4484cp-100f, -8.813735870195430252326093e-1},
+        {0x1.5e3214p-49f, -8.813735870195405952623727e-1},
+    };
+    for (const auto& [x, exact] : cases)
+        EXPECT_EQ(off_root(x), exact) << std::hexfloat << x;
+    // two errors that nearly cancel, summed without losing their digits
+    EXPECT_EQ(off_root(0x1.c34364p-1f, 0x1.c34366p-1f), -6.510277623601209364995958e-8);
+    EXPECT_EQ(off_root(0.0f, 0x1.c34366p+0f), -5.498131460621468649959585e-9);
+}
+
+// roots::bound against its own formulas worked out exactly (mpmath at 300
+// bits, from the same margins): never below them, since it is rounded up,
+// and within 1e-12 of them, so that a cancelling evaluation (Newton's
+// |x - step(x) - x*| from values near 0.88) shows. The fourth is the bound
+// roots-trace prints for 3 0.94888782 0,024607183 8.5e-05.
+TEST(bounds, are_their_exact_value_rounded_up)
+{
+    struct bound_case {
+        method m;
+        float x, d;
+        int n;
+        double exact;
+    };
+    const bound_case cases[] = {
+        {method::dichotomy, 0.881373584f, 5.96046448e-08f, 24, 1.0701990387077834312e-7},
+        {method::iteration, 0.9f, 1.5f, 1, 1.3665922630442825801},
+        {method::iteration, 0.881373584f, 1e-07f, 9, 7.7154142791727765222e-8},
+        {method::newton, 0.881373584f, 5.06639481e-06f, 4, 8.941674049193449042e-8},
+        {method::newton, 0.881373584f, 0.001f, 3, 4.4341706292618222774e-7},
+        {method::newton, 0.881373584f, 1e-09f, 5, 8.9407043151590909916e-8},
+        {method::newton, 0.9f, 0.5f, 2, 1.5457978728728590976e-1},
+        {method::newton, 0.5f, 0.9f, 2, 1.2587944248455918829},
+    };
+    for (const auto& c : cases) {
+        double b = bound(c.m, c.x, c.d, c.n, true);
+        EXPECT_GE(b, c.exact) << c.x << " " << c.d;
+        EXPECT_LE(b, c.exact * (1 + 1e-12)) << c.x << " " << c.d;
     }
 }
 

@@ -112,7 +112,12 @@ expected="./usr/share/doc/roots/NEWS.md.gz
 ./usr/share/doc/roots/README.ru.md.gz
 ./usr/share/doc/roots/changelog.gz
 ./usr/share/doc/roots/copyright
-./usr/share/bash-completion/completions/roots-trace"
+./usr/share/bash-completion/completions/roots-trace
+./usr/share/roots/core.js
+./usr/share/roots/index.html
+./usr/share/roots/page.css
+./usr/share/roots/page.js
+./usr/share/roots/wasi.js"
 pages=()
 for p in "${programs[@]}"; do
     expected+=$'\n'"./usr/bin/$p"

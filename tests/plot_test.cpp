@@ -166,6 +166,11 @@ reading read(const std::string& svg, const std::string& tag = "", bool logarithm
     EXPECT_EQ(legend.empty(), !tag.empty());
     for (const auto& e : legend)
         EXPECT_GT(attr(e, "x"), r.box.x1) << e.text;
+    // its entries one under another, each a line of its own: a third of
+    // the text's size at least between them
+    for (std::size_t i = 1; i < legend.size(); ++i)
+        EXPECT_GE(attr(legend[i], "y") - attr(legend[i - 1], "y"), attr(legend[i], "font-size") * 4 / 3)
+            << legend[i - 1].text << " and " << legend[i].text << " overlap";
     return r;
 }
 
@@ -201,7 +206,7 @@ TEST(convergence_picture, points_map_back_to_the_errors_of_the_passes)
         for (const auto& m : methods) {
             curve c{std::string(m.name), {}};
             for (const auto& p : passes_of(m.m, in.lim1, in.lim2, in.epsil))
-                c.error.push_back(static_cast<double>(std::fabs(p.x - root)));
+                c.error.push_back(std::fabs(off_root(p.x)));
             curves.push_back(c);
         }
         auto r = read(svg("", curves, in.epsil), "", true);
@@ -254,6 +259,8 @@ std::pair<int, int> shown(const reading& r, int passes)
     if (to) {
         EXPECT_NE(t.find("— с " + std::to_string(n) + "-й по "), std::string::npos) << t;
     }
+    // passes merge only where some are left out
+    EXPECT_EQ(t.find("сливаются") != std::string::npos, (to ? to : n) < passes) << t;
     return {n, to};
 }
 
@@ -389,6 +396,29 @@ void tangents_are(const picture& p, const reading& r, const std::string& cls, in
     }
 }
 
+// Newton's labels x_k on the axis: above it where the drop to the graph
+// goes down (f(x_k) < 0), below it where it goes up, and below for the
+// last pass shown, which has no drop.
+void labels_away_from_the_drops(const picture& p)
+{
+    double axis_y = p.r.y.p0 + (0 - p.r.y.v0) * p.r.y.k;
+    int seen = 0;
+    for (int k = 0; k <= p.n; ++k) {
+        std::string name = "x";
+        static const char* const lowered[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+        for (char c : std::to_string(k))
+            name += lowered[c - '0'];
+        for (const auto& e : p.r.es) {
+            if (e.name != "text" || e.text != name)
+                continue;
+            ++seen;
+            bool above = k < p.n && f(x_at(p, k)) < 0;
+            EXPECT_EQ(attr(e, "y") < axis_y, above) << name << " at y = " << attr(e, "y") << ", the axis at " << axis_y;
+        }
+    }
+    EXPECT_GE(seen, 1);
+}
+
 TEST(method_picture, newton_tangents_run_from_the_graph_to_the_next_pass)
 {
     for (const auto& in : inputs) {
@@ -399,6 +429,7 @@ TEST(method_picture, newton_tangents_run_from_the_graph_to_the_next_pass)
         auto s = of_class(p.r.es, "start");
         ASSERT_EQ(s.size(), 1u);
         EXPECT_NEAR(p.r.x.value(attr(s[0], "x") + attr(s[0], "width") / 2), p.o.a, dx(p));
+        labels_away_from_the_drops(p);
         merged_after_shown(p);
         // the inset: the tangents from x_n on, magnified
         tangents_are(p, p.inset, "tangent-inset", p.n, p.to ? p.to : p.n);
@@ -461,9 +492,51 @@ TEST(method_picture, dichotomy_rows_are_the_nested_intervals)
                 EXPECT_EQ(attr(mids[k], "cy"), attr(rows[k], "y1")) << "midpoint " << k + 1;
             }
         }
+        // the ends a and b marked on the graph
+        auto ends = of_class(p.r.es, "start");
+        ASSERT_EQ(ends.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            double x = i ? p.o.b : p.o.a;
+            EXPECT_NEAR(p.r.x.value(attr(ends[i], "x") + attr(ends[i], "width") / 2), x, dx(p)) << "end " << i;
+            EXPECT_NEAR(p.r.y.value(attr(ends[i], "y") + attr(ends[i], "height") / 2), f(x), dy(p)) << "end " << i;
+        }
         // the rows left out are too narrow to see
         if (p.n < static_cast<int>(p.ps.size()) && p.n < 15) {
             EXPECT_LT(std::fabs(p.ps[p.n].b - p.ps[p.n].a) * p.r.x.k, 4);
+        }
+    }
+}
+
+// roots-trace --plot draws the run it made: the picture's start, marked
+// and written in its caption, is the run's own.
+TEST(method_picture, of_roots_trace_starts_where_its_run_starts)
+{
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the pictures";
+    for (const auto& m : methods) {
+        for (auto [a, b] : {std::pair{"0", "1"}, {"0.9", "0.2"}}) {
+            std::string file = folder.dir + "/" + std::string(m.name) + ".svg";
+            auto r = run_command({ROOTS_TRACE_BIN, "--plot=" + file, std::string(m.name), a, b, "0.01"}, "",
+                                 {"LC_ALL=C.UTF-8"}, 10000);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::ifstream in(file);
+            std::stringstream svg;
+            svg << in.rdbuf();
+            SCOPED_TRACE(std::string(m.name) + " " + a + " " + b);
+            reading pic = read(svg.str());
+            origin o = start(m.m, std::strtof(a, nullptr), std::strtof(b, nullptr));
+            auto starts = of_class(pic.es, "start");
+            ASSERT_EQ(starts.size(), m.m == method::dichotomy ? 2u : 1u);
+            double mid = attr(starts[0], "x") + attr(starts[0], "width") / 2;
+            EXPECT_NEAR(pic.x.value(mid), o.a, dx(pic));
+            if (m.m != method::dichotomy) {
+                char x0[40];
+                std::snprintf(x0, sizeof x0, "%.9g", o.a);
+                std::string said = std::string("x₀ = ") + (o.a < 0 ? "−" : "") + (x0 + (o.a < 0 ? 1 : 0));
+                for (char& c : said)
+                    c = c == '.' ? ',' : c;
+                EXPECT_NE(svg.str().find(said + ", ε"), std::string::npos) << said;
+            }
         }
     }
 }

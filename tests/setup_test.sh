@@ -2,7 +2,8 @@
 # The set-up script's choices, with stand-ins for apt-get, sudo, dpkg,
 # dpkg-query, id, locale and locale-gen: the stand-ins only note how they
 # were called, PATH holds nothing else but a few text tools, and
-# /etc/locale.gen is a file in a scratch folder. Nothing is installed.
+# /etc/locale.gen is a file in a scratch folder; so is the page's test
+# folder, with npm a stand-in too. Nothing is installed.
 #
 # usage: setup_test.sh path/to/.ci/setup
 set -uo pipefail
@@ -22,6 +23,9 @@ stand_in() {
 }
 stand_in apt-get 'echo "apt-get $*" >>"$STATE/log"'
 stand_in locale-gen 'echo "locale-gen $*" >>"$STATE/log"'
+stand_in npm 'echo "npm $* in $PWD" >>"$STATE/log"'
+lockfile=$(dirname "$setup")/../tests/web/package-lock.json
+pinned=$(sed -n '/"node_modules\/playwright-core"/,/}/s/^ *"version": "\(.*\)",$/\1/p' "$lockfile")
 stand_in id '[ "$1" = -u ] && echo "$FAKE_UID"'
 stand_in locale '[ "$1" = -a ] && cat "$STATE/locales"'
 # dpkg's foreign architectures are those in $STATE/foreign; the host's C
@@ -80,8 +84,9 @@ fail() {
 
 # run CASE UID SUDO(yes|no) INSTALLED LOCALES LOCALE.GEN ARGS...
 # INSTALLED: packages dpkg knows as installed, one a line; LOCALES: what
-# `locale -a` lists; $FOREIGN, dpkg's foreign architectures, one a line.
-# Leaves rc, log, err and gen (locale.gen afterwards).
+# `locale -a` lists; $FOREIGN, dpkg's foreign architectures, one a line;
+# DRIVER, when set, the version of playwright-core in the page's
+# node_modules. Leaves rc, log, err and gen (locale.gen afterwards).
 run() {
     case=$1
     export FAKE_UID=$2
@@ -93,9 +98,16 @@ run() {
     printf '%s\n' "$5" >"$STATE/locales"
     printf '%s\n' "$6" >"$STATE/locale.gen"
     printf '%s\n' "${FOREIGN-}" >"$STATE/foreign"
+    mkdir -p "$STATE/web/node_modules/playwright-core"
+    cp "$lockfile" "$STATE/web/"
+    if [ -n "${DRIVER:-}" ]; then
+        printf '{\n  "name": "playwright-core",\n  "version": "%s",\n}\n' "$DRIVER" \
+            >"$STATE/web/node_modules/playwright-core/package.json"
+    fi
     : >"$STATE/log"
     shift 6
-    timeout 30 env PATH="$bin" ROOTS_LOCALE_GEN="$STATE/locale.gen" /bin/bash "$setup" "$@" \
+    timeout 30 env PATH="$bin" ROOTS_LOCALE_GEN="$STATE/locale.gen" ROOTS_WEB_TESTS="$STATE/web" \
+        /bin/bash "$setup" "$@" \
         >"$STATE/out" 2>"$STATE/err"
     rc=$?
     log=$(cat "$STATE/log")
@@ -123,7 +135,8 @@ for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-ming
          wine64 strace dpkg-dev file lintian mandoc build-essential debhelper autopkgtest librsvg2-bin; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
-for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils libreoffice-calc-nogui; do
+for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils libreoffice-calc-nogui \
+         wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 chromium nodejs; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 # the cross builds: the compilers and qemu, each architecture added to
@@ -142,7 +155,8 @@ dpkg --add-architecture i386
 dpkg --add-architecture s390x
 apt-get update -q" ] || fail "the architectures not added first: $log"
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
-[ "$(tail -1 <<<"$log")" = "locale-gen --keep-existing" ] || fail "locale-gen not last: $log"
+[ "$(tail -2 <<<"$log" | head -1)" = "locale-gen --keep-existing" ] || fail "locale-gen not last of the system's: $log"
+[ "$(tail -1 <<<"$log")" = "npm ci --no-audit --no-fund in $STATE/web" ] || fail "the page's driver not last: $log"
 [ "$(grep -v '^#' <<<"$gen" | grep . | sort)" = "$(printf '%s\n' "$entries" "de_DE.UTF-8 UTF-8" | sort)" ] ||
     fail "locale.gen entries:
 $gen"
@@ -151,7 +165,8 @@ grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
 
 # 2a. Each way of installing gets what it needs and no more: the light set,
 # then its own packages, and no locale.
-for c in "--deb|dpkg-dev file" "--zip|g++-mingw-w64-x86-64 zip" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip"; do
+wasm="clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32"
+for c in "--deb|dpkg-dev file $wasm" "--zip|g++-mingw-w64-x86-64 zip $wasm" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip $wasm"; do
     IFS='|' read -r args own <<<"$c"
     # (word splitting of $args is meant: one or two options)
     # shellcheck disable=SC2086
@@ -167,13 +182,21 @@ done_gen=$(printf '%s\n' "$shipped" "$entries")
 # (what dpkg then lists: the packages without the versions asked for)
 all=$(tr ' ' '\n' <<<"$pkgs" | sed 's/=.*//')
 export FOREIGN=$foreign
-run all-there 0 no "$all" "$generated" "$done_gen" --tests
+DRIVER=$pinned run all-there 0 no "$all" "$generated" "$done_gen" --tests
 [ $rc = 0 ] || fail "exit status $rc: $err"
 [ -z "$log" ] || fail "ran: $log"
 [ "$gen" = "$done_gen" ] || fail "locale.gen changed"
 
+# 3a. Only the page's driver missing, or another version of it: npm ci,
+# by a user without sudo, and nothing else.
+for driver in "" 0.0.1; do
+    DRIVER=$driver run "driver-${driver:-missing}" 1000 no "$all" "$generated" "$done_gen" --tests
+    [ $rc = 0 ] || fail "exit status $rc: $err"
+    [ "$log" = "npm ci --no-audit --no-fund in $STATE/web" ] || fail "ran: $log"
+done
+
 # 4. Generated by hand but not in locale.gen: listed, nothing regenerated.
-run listed-only 0 no "$all" "$generated" "$shipped" --tests
+DRIVER=$pinned run listed-only 0 no "$all" "$generated" "$shipped" --tests
 [ -z "$log" ] || fail "ran: $log"
 [ "$(grep -v '^#' <<<"$gen" | grep -c .)" = 7 ] || fail "entries not added:
 $gen"
@@ -196,17 +219,17 @@ run user-no-sudo 1000 no "cmake" "C" "$shipped"
     fail "message: $err"
 # the architectures there, one foreign C library missing: at the host's version
 FOREIGN=$foreign
-run user-no-sudo-libc 1000 no "$(grep -vxF libc6:s390x <<<"$all")" "$generated" "$done_gen" --tests
+DRIVER=$pinned run user-no-sudo-libc 1000 no "$(grep -vxF libc6:s390x <<<"$all")" "$generated" "$done_gen" --tests
 [ $rc != 0 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
 [[ $err == *"as root, run: apt-get update && apt-get install --no-install-recommends libc6:s390x=$libc" ]] ||
     fail "message: $err"
 # an architecture dpkg lacks: the set-up itself, as root
 FOREIGN=$(grep -vxF i386 <<<"$foreign")
-run user-no-sudo-architecture 1000 no "$all" "$generated" "$done_gen" --tests
+DRIVER=$pinned run user-no-sudo-architecture 1000 no "$all" "$generated" "$done_gen" --tests
 [ $rc != 0 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
 [[ $err == *"as root, run: bash "*"/setup --tests" ]] || fail "message: $err"
 FOREIGN=
-run user-no-sudo-locales 1000 no "$all" "C" "$shipped" --tests
+DRIVER=$pinned run user-no-sudo-locales 1000 no "$all" "C" "$shipped" --tests
 [ $rc != 0 ] || fail "exit status 0"
 [ -z "$log" ] && [ "$gen" = "$shipped" ] || fail "changed something"
 [ "$(wc -l <<<"$err")" = 1 ] && [[ $err == *"as root, run: bash "*"/setup --tests" ]] || fail "message: $err"

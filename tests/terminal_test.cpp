@@ -24,6 +24,8 @@ const std::string clear = "\033[H\033[2J";
 
 const std::string prompt = "Нажмите любую клавишу для продолжения...";
 
+bool holds(terminal& t);
+
 class on_terminal : public ::testing::Test {
 protected:
     terminal t;
@@ -100,8 +102,13 @@ TEST_P(key_press, of_several_bytes_counts_once)
     for (const char* key : {"\033[A",         // up arrow
                             "\033[15~",       // F5
                             "ж",              // one letter, two bytes in UTF-8
+                            "e\xCC\x81",       // é typed decomposed: e and a combining acute
+                            "и\xCC\x86",       // й the same way
                             "\033\033[A",     // Alt with the up arrow, as PuTTY and rxvt send it
                             "\033\033[11~",   // Alt-F1 the same way
+                            "\033OP",         // F1, as xterm sends it (SS3)
+                            "\033OA",         // the up arrow in application mode
+                            "\033\033OQ",     // Alt-F2 the same way
                             "\033\033",       // Alt-Esc
                             "\033",           // Esc alone, and Alt-[
                             "\033[",
@@ -303,6 +310,53 @@ INSTANTIATE_TEST_SUITE_P(signals, signalled,
                              return name ? std::string(name) : "RT" + std::to_string(info.param);
                          });
 
+// After a pause the questions are ended by Ctrl-C and SIGTERM as they
+// were before it: the pause gives the signals back.
+struct question_case {
+    const char* name;
+    const char* typed;  // after the pause
+    std::string asked;
+};
+
+void PrintTo(const question_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class after_a_pause : public on_terminal, public ::testing::WithParamInterface<std::tuple<question_case, int>> {};
+
+TEST_P(after_a_pause, a_signal_at_a_question_ends_the_program)
+{
+    const auto& [q, sig] = GetParam();
+    t = start();
+    std::size_t at = to_pause();
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(holds(t));
+    type(t, std::string("k") + q.typed);
+    at = expect(t, crlf(q.asked), at);
+    ASSERT_NE(at, std::string::npos) << t.seen;
+    // the question reads its line again
+    for (int i = 0; i < 250 && !(settings(t).c_lflag & ICANON); ++i)
+        settle(t, 20);
+    settle(t, 100);
+    if (sig == SIGINT)
+        type(t, "\x03");
+    else
+        kill(t.pid, sig);
+    ends(true, sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    questions, after_a_pause,
+    ::testing::Combine(::testing::Values(question_case{"menu", "", menu_items + ask_choice},
+                                         question_case{"a", "1\n", ask_lim1},
+                                         question_case{"b", "1\n0\n", ask_lim2},
+                                         question_case{"epsil", "1\n0\n1\n", ask_epsil}),
+                       ::testing::Values(SIGINT, SIGTERM)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + sigabbrev_np(std::get<1>(info.param));
+    });
+
 // One Ctrl-D at a question is the end of the input, as the end of a
 // script is.
 class ctrl_d : public on_terminal, public ::testing::WithParamInterface<const char*> {};
@@ -330,21 +384,26 @@ INSTANTIATE_TEST_SUITE_P(questions, ctrl_d, ::testing::Values("", "1\n", "1\n0,5
 TEST_F(on_terminal, waits_for_a_non_blocking_terminal)
 {
     t = start_with(xterm, {}, nullptr, true);
-    ASSERT_NE(expect(t, crlf(ask_choice)), std::string::npos);
-    // the screen stopped (Ctrl-S) while cycles are typed: the program's
+    std::size_t at = expect(t, crlf(ask_choice));
+    ASSERT_NE(at, std::string::npos);
+    // each cycle: the screen stopped (Ctrl-S) at the pause, and its key
+    // typed; once the pause has given the settings back, the program's
     // writes find the terminal full until Ctrl-Q
-    type(t, "\x13");
     for (int i = 0; i < 40; ++i) {
-        type(t, "1\n5\n5\nk");
-        usleep(5000);
+        type(t, "1\n5\n5\n");
+        at = expect(t, crlf(bad_interval) + prompt, at);
+        ASSERT_NE(at, std::string::npos) << "cycle " << i << ":\n" << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
+        ASSERT_TRUE(holds(t)) << "cycle " << i;
+        type(t, "\x13" "k");
+        for (int k = 0; k < 250 && !(settings(t).c_lflag & ICANON); ++k)
+            settle(t, 20);
+        ASSERT_TRUE(settings(t).c_lflag & ICANON) << "cycle " << i << ": the key ends the pause";
+        type(t, "\x11");
+        at = expect(t, "\r\n" + clear + crlf(menu_items + ask_choice), at);
+        ASSERT_NE(at, std::string::npos) << "cycle " << i << ":\n" << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
     }
-    type(t, "\x11" "4\n");
-    std::size_t at = expect(t, crlf(goodbye) + prompt, 0, 20000);
-    ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 2000 ? t.seen.size() - 2000 : 0);
-    std::size_t rejected = 0;
-    for (std::size_t p = 0; (p = t.seen.find(crlf(bad_interval), p)) != std::string::npos; ++p)
-        ++rejected;
-    EXPECT_EQ(rejected, 40u);
+    type(t, "4\n");
+    ASSERT_NE(expect(t, crlf("4\n\n\n" + goodbye) + prompt, at), std::string::npos) << t.seen.substr(at);
     type(t, "k");
     ends(false, 0);
 }
@@ -409,6 +468,23 @@ TEST_F(on_terminal, clears_nothing_when_the_answers_come_from_a_file)
     unlink(path);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(t.seen, crlf(solved("0.882812", "0.00407183", 7) + menu + farewell));
+}
+
+// Its output into a pipe (roots | cat) at a terminal: the terminal still
+// gives the answers and the keys, but nothing is cleared, and no escape
+// sequence goes into the pipe.
+TEST_F(on_terminal, clears_nothing_into_a_pipe)
+{
+    t = start_command({"/bin/sh", "-c", "\"$0\" | cat", ROOTS_BIN}, {"LC_ALL=C.UTF-8", "TERM=xterm", "PATH=/usr/bin:/bin"});
+    ASSERT_NE(expect(t, crlf(menu_items + ask_choice)), std::string::npos) << t.seen;
+    type(t, "1\n0\n1\n0.01\n");
+    ASSERT_NE(expect(t, prompt), std::string::npos) << t.seen;
+    ASSERT_TRUE(holds(t));
+    type(t, "k4\n");
+    ASSERT_NE(expect(t, crlf(goodbye) + prompt), std::string::npos) << t.seen;
+    type(t, "k");
+    ends(false, 0);
+    EXPECT_EQ(t.seen.find('\033'), std::string::npos) << t.seen;
 }
 
 // Under a real interactive shell: Ctrl-Z at the pause, then the job is
@@ -878,7 +954,8 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
 // what is typed as it comes, with no lines to wait for: the key after an
 // answer is the next one pressed. Left with VMIN 0 (stty -icanon min 0),
 // a read there gives nothing until a key is typed, which is no end of the
-// input.
+// input; left with VMIN 3, an answer of two bytes (4 and Enter) is taken
+// without a third.
 struct raw_case {
     const char* name;
     cc_t min, time;
@@ -908,7 +985,7 @@ TEST_P(without_line_editing, takes_the_next_key)
 
 INSTANTIATE_TEST_SUITE_P(settings, without_line_editing,
                          ::testing::Values(raw_case{"min_1", 1, 0}, raw_case{"min_0", 0, 0},
-                                           raw_case{"min_0_time_2", 0, 2}),
+                                           raw_case{"min_0_time_2", 0, 2}, raw_case{"min_3", 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An end-of-file byte typed ahead while a pause had line editing off is
@@ -983,7 +1060,18 @@ TEST_P(long_line, in_a_paste_gives_the_results_of_a_pipe)
         ASSERT_TRUE(holds(t));
         key = "k";
     }
-    type(t, key + "2\n0\n1\n0.001" + blanks + "\nk3\n0\n1\n1e-5\nk4\n");
+    // the long line pasted at once; the next answers typed once its result
+    // and pause are on the screen, so that what the terminal echoes of them
+    // stays out of the result lines
+    type(t, key + "2\n0\n1\n0.001" + blanks + "\n");
+    for (const char* next : {"k3\n0\n1\n1e-5\n", "k4\n"}) {
+        at = expect(t, "\tN = ", at, 10000);
+        ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+        at = expect(t, prompt, at);
+        ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
+        ASSERT_TRUE(holds(t));
+        type(t, next);
+    }
     at = expect(t, crlf(goodbye) + prompt, at, 10000);
     ASSERT_NE(at, std::string::npos) << t.seen.substr(t.seen.size() > 3000 ? t.seen.size() - 3000 : 0);
     EXPECT_EQ(results(t.seen), piped);

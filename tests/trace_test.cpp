@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -166,9 +167,13 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
            && words(ls[at]) != std::vector<std::string>{"k", "x", "f(x)", "d"})
         ++at;
     ASSERT_LT(at, ls.size()) << "no heading:\n" << r.out;
+    // k right-aligned in four places, as every row's number under it
+    EXPECT_EQ(ls[at].substr(0, 6), "   k  ") << ls[at];
     std::vector<std::vector<std::string>> seen;
-    for (++at; at < ls.size() && !ls[at].empty(); ++at)
+    for (++at; at < ls.size() && !ls[at].empty(); ++at) {
         seen.push_back(words(ls[at]));
+        EXPECT_EQ(ls[at].find(seen.back()[0] + "  "), 4 - std::min<std::size_t>(4, seen.back()[0].size())) << ls[at];
+    }
     EXPECT_EQ(seen, rows) << r.out;
 
     // the dialogue's result line: N rows after the start, the last row's x
@@ -183,6 +188,12 @@ TEST_P(traced, shows_every_pass_of_the_routine_then_its_result_and_how_it_stoppe
 
     EXPECT_EQ(r.out.find("Погрешность недостижима в одинарной точности\n") != std::string::npos, c.note) << r.out;
     EXPECT_NE(r.out.find("\n" + std::string(c.stopped)), std::string::npos) << r.out;
+    // the result line's own two blank lines (and its note), then the stop
+    std::size_t stop_at = r.out.find("\nОстановка: ");
+    ASSERT_NE(stop_at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, stop_at + 1).substr(r.out.rfind("\tN = ", stop_at)),
+              "\tN = " + std::to_string(want.n) + "\n\n\n" + (c.note ? "Погрешность недостижима в одинарной точности\n\n" : ""))
+        << r.out;
     EXPECT_EQ(r.out.find("одного знака") != std::string::npos, c.one_sign) << r.out;
     if (c.one_sign) {
         EXPECT_NE(r.out.find("f(a) = " + num(func(as_float(c.args[1]))) + ", f(b) = " + num(func(as_float(c.args[2])))),
@@ -228,11 +239,46 @@ INSTANTIATE_TEST_SUITE_P(cases, traced, testing::ValuesIn(traces), [](const auto
 // --compare: the float columns are the routines' own, the error is against
 // x* beyond double; the double ones are the methods in double from the
 // typed text, as a plain replica here computes them.
-const long double root_ld = 0.8813735870195430252326093249797923090282L;
+// |x - x*| for a float x from 2^-100 to 3 in size, in fixed point on two
+// 64-bit words: x* is R 2^-126 with R = floor(ln(1 + sqrt 2) 2^126), from
+// mpmath at 500 bits; x 2^126 is a whole number, so the difference is exact
+// but for R's truncation, under 2^-126, and it is rounded once, to a
+// double (the bits below the top 64 kept as one sticky bit).
+double exact_error(float x)
+{
+    const std::uint64_t r_hi = 0x38686cc2f3a84d98, r_lo = 0x363e67a374946294;
+    int k;
+    double f = std::frexp(std::fabs(x), &k);
+    auto m = static_cast<std::uint64_t>(std::ldexp(f, 24));
+    int s = k - 24 + 126; // x 2^126 = m 2^s
+    std::uint64_t x_hi = s >= 64 ? m << (s - 64) : s > 0 ? m >> (64 - s) : 0, x_lo = s >= 64 ? 0 : m << s;
+    std::uint64_t hi, lo;
+    if (x < 0) { // R + X
+        lo = r_lo + x_lo;
+        hi = r_hi + x_hi + (lo < r_lo);
+    } else if (x_hi > r_hi || (x_hi == r_hi && x_lo >= r_lo)) {
+        lo = x_lo - r_lo;
+        hi = x_hi - r_hi - (x_lo < r_lo);
+    } else {
+        lo = r_lo - x_lo;
+        hi = r_hi - x_hi - (r_lo < x_lo);
+    }
+    int shift = 0; // the value is top 2^shift 2^-126
+    std::uint64_t top = lo;
+    if (hi != 0) {
+        int n = 64;
+        while (n > 0 && !(hi >> (n - 1) & 1))
+            --n;
+        top = n == 64 ? hi : hi << (64 - n) | lo >> n;
+        top |= (n == 64 ? lo : lo << (64 - n)) != 0;
+        shift = n;
+    }
+    return std::ldexp(static_cast<double>(top), shift - 126);
+}
 
 std::string error_of(float x)
 {
-    return num(static_cast<double>(std::fabs(static_cast<long double>(x) - root_ld)));
+    return num(exact_error(x));
 }
 
 struct double_run {
@@ -298,8 +344,7 @@ TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contras
             EXPECT_EQ(w[5], error_of(f.x)) << ls[at];
             // the proved bound holds; Newton's estimate is the only one
             if (w[6] != "—") {
-                EXPECT_GE(std::strtold(w[6].c_str(), nullptr),
-                          std::fabs(static_cast<long double>(f.x) - root_ld))
+                EXPECT_GE(std::strtod(w[6].c_str(), nullptr), exact_error(f.x))
                     << ls[at];
             }
             EXPECT_EQ(w[7] != "—", i.m == method::newton) << ls[at];
@@ -326,6 +371,12 @@ TEST(compare, says_when_f_has_one_sign_at_both_ends)
               std::string::npos)
         << r.out;
     EXPECT_EQ(trace({"--compare", "0", "1", "0.01"}).out.find("одного знака"), std::string::npos);
+    // one blank line between the table and the note
+    std::size_t note = r.out.find("Вычисленные значения f");
+    ASSERT_NE(note, std::string::npos);
+    std::size_t newton = r.out.rfind("\nНьютон  ", note);
+    ASSERT_NE(newton, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\n', newton + 1) + 2, note) << r.out;
 }
 
 TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
@@ -368,6 +419,9 @@ void PrintTo(const wrong_case& c, std::ostream* os)
 const wrong_case wrongs[] = {
     {"unknown_option", {"--frobnicate", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frobnicate»"},
     {"unknown_short_option", {"-x", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-x»"},
+    // a letter named whole, not its first byte
+    {"unknown_cyrillic_short_option", {"-П", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-П»"},
+    {"unknown_letter_after_a_known_one", {"-eП", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «-П»"},
     {"unknown_option_with_a_value", {"--frob=1", "1", "0", "1", "0.1"}, 2, "неизвестный параметр «--frob=1»"},
     {"missing_argument", {"1", "0", "1"}, 2, "не хватает аргументов: нужны МЕТОД A B EPSIL"},
     {"missing_for_compare", {"--compare", "0"}, 2, "не хватает аргументов: нужны A B EPSIL"},
@@ -375,12 +429,15 @@ const wrong_case wrongs[] = {
     {"unknown_method", {"4", "0", "1", "0.1"}, 2, "неизвестный метод «4»"},
     {"svg_without_a_file", {"1", "0", "1", "0.1", "--svg"}, 2, "параметру --svg нужно имя файла"},
     {"letters", {"1", "0", "x", "0.1"}, 1, "«x» — не число"},
+    {"letters_after_a_number", {"1", "0", "1", "0.01abc"}, 1, "«0.01abc» — не число"},
+    // a negative fraction with a comma is a number, below the interval
+    {"negative_comma_fraction", {"1", "-,5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"exponent_without_digits", {"1", "0", "1", "1e"}, 1, "«1e» — не число"},
     {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — не число"},
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
-     "не удалось открыть «/nonexistent/c.svg»: No such file or directory"},
+     "не удалось создать файл в каталоге «/nonexistent»: No such file or directory"},
     // an option named as typed, and what is wrong with it
     {"csv_with_a_value", {"--csv=yes", "1", "0", "1", "0.1"}, 2, "параметр --csv не принимает значения"},
     {"help_with_a_value", {"--help=x"}, 2, "параметр --help не принимает значения"},
@@ -389,12 +446,19 @@ const wrong_case wrongs[] = {
     {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
     {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
     {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
+    {"table_and_svg", {"--table", "--svg=/nonexistent/t.svg", "0", "1"}, 2,
+     "параметры --svg и --table вместе не применяются"},
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
     {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
     // a negative operand that does not read is not an option
     {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
     {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
+    // nor are -inf and -nan: no numbers, as inf is none
+    {"infinity", {"1", "0", "1", "inf"}, 1, "«inf» — не число"},
+    {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},
+    {"negative_infinity_spelt_out", {"--compare", "0", "1", "-Infinity"}, 1, "«-Infinity» — не число"},
+    {"negative_nan", {"--table", "0", "1", "-nan"}, 1, "«-nan» — не число"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
@@ -527,11 +591,11 @@ csv_table read_csv(const std::string& text, char sep = ',')
 
 #ifdef PYTHON3
 // e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
-// no error), in 60-digit decimal arithmetic; "-" where undefined.
+// no error), in 100-digit decimal arithmetic; "-" where undefined.
 const char* exact_errors = R"(
 import struct, sys
 from decimal import Decimal as D, getcontext
-getcontext().prec = 60
+getcontext().prec = 100
 root = (1 + D(2).sqrt()).ln()
 xs = [l.strip() for l in sys.stdin]
 e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
@@ -553,9 +617,9 @@ void same_to_the_digits(const std::string& shown, const std::string& exact, int 
         return;
     }
     ASSERT_NE(shown, "") << where << " (exact " << exact << ")";
-    long double e = std::strtold(exact.c_str(), nullptr), s = std::strtold(shown.c_str(), nullptr);
-    long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(e))) - (digits - 1));
-    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9L)) << where << ": shown " << shown << ", exact " << exact;
+    double e = std::strtod(exact.c_str(), nullptr), s = std::strtod(shown.c_str(), nullptr);
+    double unit = std::pow(10.0, std::floor(std::log10(std::fabs(e))) - (digits - 1));
+    EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9)) << where << ": shown " << shown << ", exact " << exact;
 }
 
 struct errors_case {
@@ -569,6 +633,12 @@ TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_di
     const std::vector<std::string> cases[] = {
         {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
         {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+        // f of one sign at both ends: the midpoints run to b, and each e_k
+        // differs from the one before only from its 16th digit on (p_k in
+        // rows 12 to 14: 0.500179, 0.500357, 0.499287)
+        {"1", "5.28837974e-28", "2.42997024e-15", "-1"},
+        // and near the root (p_k in row 43: 0.499989)
+        {"1", "0,6851", "2.9e-11", "-1"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--errors", "--csv"};
@@ -607,6 +677,68 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
     EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+// The bound and Newton's estimate as the last row prints them, for a table
+// of runs, against their formulas computed once in 60-digit decimal
+// arithmetic (python3's decimal: x and d the printed floats, u = 2^-24,
+// the margin 1 + 10^-6, e^x, ln and √ to 60 digits). A value whose nine
+// digits, rounded to the nearest, also bound it from above is pinned to
+// them; the others (the exact value a little above their nine digits)
+// must lie within one unit of their ninth digit.
+struct bounded_case {
+    std::vector<std::string> args; // МЕТОД A B EPSIL
+    const char* bound;             // printed, or "" where only near
+    const char* bound_exact;
+    const char* estimate;          // Newton's, printed, or ""
+    const char* estimate_exact;    // "" for the others
+};
+
+const bounded_case bounded[] = {
+    {{"1", "0", "1", "0"}, "1.07019904e-07", "1.07019903870778344926e-07", "", ""},
+    {{"1", "0", "1", "1e-6"}, "", "1.00108968208304807071e-06", "", ""},
+    {{"1", "0.9", "0.1", "0.1"}, "0.0500000653", "5.00000652966468422944e-02", "", ""},
+    {{"2", "0", "1", "0"}, "5.21541083e-08", "5.21541082693311519695e-08", "", ""},
+    {{"2", "0.5", "1", "1e-3"}, "0.000109143705", "1.09143704577438163282e-04", "", ""},
+    {{"2", "0", "1", "10"}, "", "6.17996371289058910037e+00", "", ""}, // one pass: q at x - d
+    {{"2", "0.9", "0.1", "1e-6"}, "", "1.26660016252645472486e-07", "", ""},
+    {{"3", "0", "1", "0"}, "", "8.94070516054308950604e-08", "2.98023224e-08", "2.98023223876953125000e-08"},
+    {{"3", "0", "1", "0.1"}, "0.000128087211", "1.28087210787355162793e-04", "", "1.25731541337994930920e-04"},
+    {{"3", "0.9", "0.1", "1e-3"}, "8.9435262e-08", "8.94352619502909224887e-08", "2.98023224e-08",
+     "2.98023223876953125000e-08"},
+    {{"3", "0.5", "1", "1e-3"}, "4.31977556e-07", "4.31977555626793904625e-07", "", "3.42131959362146679553e-07"},
+    {{"3", "0.8", "0.9", "0.1"}, "0.00294377936", "2.94377935698397806899e-03", "", "2.70638277245382943142e-03"},
+};
+
+void near_or_pinned(const std::string& shown, const char* pinned, const char* exact, const std::string& where)
+{
+    if (*exact == 0) {
+        EXPECT_EQ(shown, "") << where;
+        return;
+    }
+    if (*pinned) {
+        EXPECT_EQ(shown, pinned) << where;
+        return;
+    }
+    long double e = std::strtold(exact, nullptr), s = std::strtold(shown.c_str(), nullptr);
+    long double unit = std::pow(10.0L, std::floor(std::log10(e)) - 8);
+    EXPECT_LE(std::fabs(s - e), unit) << where << ": shown " << shown << ", exact " << exact;
+}
+
+TEST(errors, the_printed_bound_and_estimate_are_their_formulas_to_the_last_digit)
+{
+    for (const auto& c : bounded) {
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto t = read_csv(r.out);
+        ASSERT_FALSE(t.rows.empty());
+        const auto& last = t.rows.back();
+        std::string where = c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3];
+        near_or_pinned(last[t.at("граница")], c.bound, c.bound_exact, where + ", bound");
+        near_or_pinned(last[t.at("оценка")], c.estimate, c.estimate_exact, where + ", estimate");
+    }
 }
 
 } // namespace
@@ -864,6 +996,87 @@ TEST(read_back, csv_ru_opens_in_calc_with_every_number_a_number)
 #endif
 }
 
+// The formats' own bytes, read without the programs they are for: csv-ru
+// is the CSV of the same run with a byte order mark, semicolons, decimal
+// commas and a capital E (its power without a plus or leading zeros); Markdown and LaTeX put numbers to the right and
+// words to the left, and LaTeX sets a minus in mathematics.
+TEST(formats, csv_ru_is_the_csv_with_a_mark_semicolons_commas_and_a_capital_e)
+{
+    for (const auto& args : runs_for_formats) {
+        std::vector<std::string> a{"--format=csv"};
+        a.insert(a.end(), args.begin(), args.end());
+        std::string csv = trace(a).out;
+        a[0] = "--format=csv-ru";
+        std::string ru = trace(a).out;
+        ASSERT_EQ(csv.find('"'), std::string::npos) << csv;
+        std::string want = "\xEF\xBB\xBF";
+        bool exponent = false;
+        for (const auto& l : lines(csv)) {
+            auto fields = words(l, ',');
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                std::string f = fields[i];
+                char* end = nullptr;
+                std::strtod(f.c_str(), &end);
+                if (!f.empty() && *end == 0) {
+                    std::replace(f.begin(), f.end(), '.', ',');
+                    // the power as a spreadsheet writes it: E-8, E9
+                    if (std::size_t e = f.find('e'); e != std::string::npos) {
+                        exponent = true;
+                        int power = std::atoi(f.c_str() + e + 1);
+                        f = f.substr(0, e) + "E" + std::to_string(power);
+                    }
+                }
+                want += (i ? ";" : "") + f;
+            }
+            want += "\n";
+        }
+        EXPECT_EQ(ru, want) << args[0];
+        if (args[0] == "--errors" && args[1] == "3") {
+            EXPECT_TRUE(exponent) << "a run with powers of ten";
+        }
+    }
+}
+
+struct aligned_case {
+    std::vector<std::string> args;
+    const char* markdown_rule;
+    const char* latex_columns;
+};
+
+const aligned_case aligned[] = {
+    {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
+     "\\begin{tabular}{rrrrrrrrrr}"},
+    {{"--compare", "0", "1", "0.01"}, "| :--- | ---: | ---: | ---: | :--- | ---: | ---: | ---: | ---: | ---: |",
+     "\\begin{tabular}{lrrrlrrrrr}"},
+    {{"--table", "0", "1", "0.1"}, "| ---: | :--- | ---: | ---: | ---: | ---: | :--- | ---: | ---: |",
+     "\\begin{tabular}{rlrrrrlrr}"},
+};
+
+TEST(formats, markdown_and_latex_put_numbers_right_and_words_left)
+{
+    for (const auto& c : aligned) {
+        std::vector<std::string> a{"--format=markdown"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        auto md = lines(trace(a).out);
+        auto rule = std::find_if(md.begin(), md.end(), [](const std::string& l) { return l.rfind("| -", 0) == 0 || l.rfind("| :", 0) == 0; });
+        ASSERT_NE(rule, md.end()) << c.args[0];
+        EXPECT_EQ(*rule, c.markdown_rule) << c.args[0];
+        a[0] = "--format=latex";
+        std::string tex = trace(a).out;
+        EXPECT_NE(tex.find(std::string(c.latex_columns) + "\n"), std::string::npos) << c.args[0] << ":\n" << tex;
+    }
+}
+
+TEST(formats, latex_sets_every_minus_in_mathematics)
+{
+    std::string tex = trace({"--format=latex", "--errors", "2", "0", "1", "0.1"}).out;
+    // the note's |x − x*|, and a negative f(x) in a cell
+    EXPECT_NE(tex.find("\\(|\\)x \\(-\\) x\\(^*\\)\\(|\\)"), std::string::npos) << tex;
+    EXPECT_NE(tex.find("& $-0{,}009249717$ &"), std::string::npos) << tex;
+    EXPECT_EQ(tex.find("−"), std::string::npos) << tex;
+    EXPECT_EQ(tex.find(" - "), std::string::npos) << tex;
+}
+
 // A dichotomy whose computed end signs agree stops as «нет смены знака» in
 // every format and in --compare; the others stop as ever.
 TEST(formats, the_rootless_stop_is_said_in_every_format)
@@ -928,6 +1141,23 @@ TEST(files, a_picture_that_cannot_be_written_leaves_the_old_file_and_no_other)
     EXPECT_EQ(run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000).out, "c.svg\n");
 }
 
+// A new picture has the mode any new file has under the user's umask.
+TEST(files, a_new_picture_has_the_mode_of_the_umask)
+{
+    std::string dir = in_folder("mode");
+    mkdir(dir.c_str(), 0777);
+    for (auto [umask, mode] : {std::pair{"022", 0644}, {"077", 0600}}) {
+        std::string file = dir + "/p" + umask + ".svg";
+        auto r = run_command({"/bin/sh", "-c", std::string("umask ") + umask + "; exec \"$0\" --plot=\"$1\" 3 0 1 0.01",
+                              ROOTS_TRACE_BIN, file},
+                             "", {"LC_ALL=C.UTF-8"}, 10000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        struct stat st{};
+        ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(mode)) << "umask " << umask;
+    }
+}
+
 // The system's words in the user's language, as roots gives them.
 TEST(files, the_system_s_words_are_in_the_user_s_language)
 {
@@ -935,11 +1165,11 @@ TEST(files, the_system_s_words_are_in_the_user_s_language)
         GTEST_SKIP() << "no Russian locales here (.ci/setup makes them)";
     auto r = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.UTF-8"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "roots-trace: не удалось открыть «/nonexistent/c.svg»: Нет такого файла или каталога\n");
+    EXPECT_EQ(r.err, "roots-trace: не удалось создать файл в каталоге «/nonexistent»: Нет такого файла или каталога\n");
     auto koi = trace({"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, {"LANG=ru_RU.KOI8-R"});
     // KOI8-R has no guillemets: they become straight quotes
     EXPECT_EQ(convert(koi.err, "UTF-8", "KOI8-R"),
-              "roots-trace: не удалось открыть \"/nonexistent/c.svg\": Нет такого файла или каталога\n");
+              "roots-trace: не удалось создать файл в каталоге \"/nonexistent\": Нет такого файла или каталога\n");
     auto full = run_command({"/bin/sh", "-c", "exec \"$0\" --compare 0 1 0.01 >/dev/full", ROOTS_TRACE_BIN}, "",
                             {"LANG=ru_RU.UTF-8"}, 10000);
     EXPECT_EQ(full.status, 1);
@@ -976,14 +1206,35 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
 
 namespace {
 
-// What the a-priori counts bound, checked in exact arithmetic (long double
-// stands in for it): dichotomy meets d <= epsil at exactly its count;
-// simple iteration meets it at its count at the latest.
+// Each accuracy as the user typed it (its float to six digits), not the
+// float's own nine.
+TEST(table, shows_each_accuracy_as_typed)
+{
+    auto r = trace({"--table", "0", "1", "0.01", "0,3", "1e-7"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto ls = lines(r.out);
+    std::vector<std::string> firsts;
+    for (const auto& l : ls)
+        if (l.find("дихотомия") != std::string::npos)
+            firsts.push_back(columns(l)[0]);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"0.01", "0.3", "1e-07"})) << r.out;
+    auto csv = read_csv(trace({"--table", "--csv", "0", "1", "0.01"}).out);
+    ASSERT_EQ(csv.rows.size(), 3u);
+    for (const auto& row : csv.rows)
+        EXPECT_EQ(row[csv.at("epsil")], "0.01");
+}
+
+// What the a-priori counts bound, checked in exact arithmetic (double
+// stands in for it; the widths here are exact in it): dichotomy meets
+// d <= epsil at exactly its count, ⌈log₂(|b − a|/epsil)⌉, or 0 where
+// |b − a| <= epsil; simple iteration meets it at its count at the latest.
 TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
 {
-    // the default accuracies, and those as wide as the interval or wider
-    const std::vector<std::string> inputs[] = {
-        {"0", "1"}, {"0.9", "0.1"}, {"0.5", "1"}, {"0", "0.95"}, {"0", "1", "2", "1", "0.5"}};
+    // the default accuracies, those as wide as the interval or wider, one
+    // that halves it to exactly epsil, and an interval of no width
+    const std::vector<std::string> inputs[] = {{"0", "1"},       {"0.9", "0.1"}, {"0.5", "1"},
+                                               {"0", "0.95"},    {"0", "1", "2", "1", "0.5", "0.125"},
+                                               {"0.5", "0.5", "0.1"}};
     for (const auto& in : inputs) {
         const std::string &a = in[0], &b = in[1];
         std::vector<std::string> args{"--table", "--csv"};
@@ -994,22 +1245,20 @@ TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
         ASSERT_EQ(t.rows.size(), in.size() > 2 ? 3 * (in.size() - 2) : 24u);
         float lo = as_float(a), hi = as_float(b);
         for (const auto& row : t.rows) {
-            long double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
+            double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
             const std::string& count = row[t.at("N_оценка")];
             std::string where = a + " " + b + " " + row[t.at("epsil")] + " " + row[t.at("метод")];
             if (row[t.at("метод")] == "дихотомия") {
-                long double width = std::fabs(static_cast<long double>(hi) - lo);
+                double width = std::fabs(static_cast<double>(hi) - lo);
                 int n = 0;
-                do {
+                for (; width > epsil; ++n)
                     width /= 2;
-                    ++n;
-                } while (width > epsil);
                 EXPECT_EQ(count, std::to_string(n)) << where;
             } else if (row[t.at("метод")] == "простые итерации") {
-                long double x = start(method::iteration, lo, hi).a, d;
+                double x = start(method::iteration, lo, hi).a, d;
                 int n = 0;
                 do {
-                    long double next = std::log(2 + std::exp(-x));
+                    double next = std::log(2 + std::exp(-x));
                     d = std::fabs(next - x);
                     x = next;
                     ++n;

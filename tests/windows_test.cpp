@@ -6,12 +6,14 @@
 
 #include "child.h"
 #include "scratch.h"
+#include "screens.h"
 #include "pty.h"
 #include "sets.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -185,6 +187,61 @@ TEST_P(windows, shows_the_texts_in_the_terminal_s_character_set_on_a_console)
     EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
+// The console as input and the output redirected (roots.exe > file): the
+// file holds the texts from the very first byte, with nothing of a clear
+// before the menu or between the cycles. (Windows's cmd writes a form feed
+// for cls there; Wine's writes nothing, so cmd here is one that does as
+// Windows's.)
+TEST_P(windows, clears_nothing_into_a_file_with_the_console_as_input)
+{
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty());
+    const std::string file = folder.dir + "/out.txt";
+    terminal t = start_command(
+        {"/bin/sh", "-c", "exec \"$0\" \"$1\" --run \"$2\" >\"$3\"", WINE, COMSPEC_EXE, "Z:" ROOTS_EXE, file},
+        wine_env(GetParam()));
+    auto written = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // the file as it grows, up to `text` (in CP866) after `from`
+    auto grown_to = [&](const std::string& text, std::size_t from) {
+        for (int waited = 0; waited < 180000; waited += 100) {
+            std::size_t at = written().find(convert(text, "CP866"), from);
+            if (at != std::string::npos)
+                return at;
+            settle(t, 100);
+        }
+        return std::string::npos;
+    };
+    std::size_t at = grown_to("Введите номер метода: ", 0);
+    ASSERT_NE(at, std::string::npos) << written();
+    ASSERT_TRUE(raw(t)) << "Wine's console never takes the terminal";
+    type(t, "1\r5\r5\r");
+    at = grown_to("Ошибка в указании интервала", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    // the pause is the command interpreter's: its key, then the menu again
+    settle(t, 1000);
+    type(t, " ");
+    at = grown_to("Введите номер метода: ", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    type(t, "4\r");
+    at = grown_to("Программа завершена", at);
+    ASSERT_NE(at, std::string::npos) << written();
+    settle(t, 1000);
+    type(t, " ");
+    int st = finish(t, 30000);
+    close_terminal(t);
+    ASSERT_TRUE(WIFEXITED(st)) << "status " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::string out = written();
+    const std::string first = crlf(convert(menu_items + ask_choice, "CP866"));
+    EXPECT_EQ(out.substr(0, first.size()), first) << convert(out, "UTF-8", "CP866");
+    // the second menu after the pause's text, and no clear anywhere
+    EXPECT_NE(out.find(first, first.size()), std::string::npos) << convert(out, "UTF-8", "CP866");
+    EXPECT_EQ(out.find_first_of("\x0c\x1b"), std::string::npos) << convert(out, "UTF-8", "CP866");
+}
+
 // The answers come through a pipe in two parts, the second only once the
 // first result is out: no pause takes any of them, and the whole output is
 // the POSIX program's in code page 866, the pause's prompt included.
@@ -323,6 +380,32 @@ TEST(windows_trace, writes_the_file_named_in_cyrillic)
     EXPECT_EQ(win.status, 0) << win.err;
     auto listed = run_command({"/bin/ls", "-A", dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
     EXPECT_EQ(listed.out, "график.svg\n");
+}
+
+// A device takes the picture as it is (NUL, as the man page says), and a
+// read-only file is refused with the system's words and left as it was
+// (Wine, as root, would open it).
+TEST(windows_trace, writes_into_nul_and_refuses_a_read_only_file)
+{
+    auto win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=NUL", "1", "0", "1", "0.01"}, "", wine_env("ru_RU.UTF-8"),
+                           180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 0) << win.err;
+    EXPECT_EQ(win.err, "");
+    scratch folder;
+    std::string file = folder.dir + "/r.svg";
+    std::ofstream(file) << "old\n";
+    chmod(file.c_str(), 0444);
+    win = run_command({WINE, ROOTS_TRACE_EXE, "--svg=Z:" + file, "1", "0", "1", "0.01"}, "", wine_env("ru_RU.UTF-8"),
+                      180000);
+    ASSERT_FALSE(win.timed_out);
+    EXPECT_EQ(win.status, 1);
+    const std::string said = convert("roots-trace: не удалось открыть \"Z:" + file + "\": ", "CP866");
+    EXPECT_EQ(win.err.substr(0, said.size()), said) << win.err;
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\n");
+    auto listed = run_command({"/bin/ls", "-A", folder.dir}, "", {"LC_ALL=C.UTF-8"}, 10000);
+    EXPECT_EQ(listed.out, "r.svg\n");
 }
 
 // roots-trace.exe checks its writes as roots.exe does.

@@ -2,7 +2,7 @@
 # The ZIP a Windows user downloads: packed from the cross-compiled build,
 # its contents listed and checked. One folder with the program (stripped,
 # with its icon, its manifest and its version information in English and
-# Russian), the licence and the Russian instructions in a form Notepad
+# Russian), the page in page/, the licence and the Russian instructions in a form Notepad
 # shows (CR LF line ends; the instructions UTF-8 with a BOM). A second
 # build, from a copy of the sources without git, in another folder, under
 # umask 0002 and later, must give the same ZIP byte for byte.
@@ -30,7 +30,8 @@ top=roots-$version-win64
 listed=$(cmake -E tar tf "$zip" | sort)
 echo "$listed"
 [ "$listed" = "$( (printf '%s\n' "$top/LICENSE.txt" "$top/README.ru.txt"
-                   printf "$top/%s.exe\n" "${programs[@]}") | sort)" ] ||
+                   printf "$top/%s.exe\n" "${programs[@]}"
+                   printf "$top/page/%s\n" index.html page.css page.js wasi.js core.js) | sort)" ] ||
     fail "the ZIP holds other files"
 
 (cd "$work" && cmake -E tar xf "$zip") || fail "the ZIP does not unpack"
@@ -39,6 +40,9 @@ for p in "${programs[@]}"; do
     cmp -s "$dir/$p.exe" "$build/$p.exe" || fail "$p.exe is not the one built"
     "$objdump" -h "$dir/$p.exe" | grep -q '\.debug' && fail "$p.exe carries debugging sections"
     "$objdump" -t "$dir/$p.exe" | grep -q '^\[' && fail "$p.exe carries a symbol table"
+done
+for f in index.html page.css page.js wasi.js core.js; do
+    cmp -s "$dir/page/$f" "$build/web/page/$f" || fail "page/$f is not the one built"
 done
 [ "$(sed 's/\r$//' "$dir/LICENSE.txt")" = "$(cat "$src/LICENSE")" ] || fail "LICENSE.txt is not the licence"
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -12,11 +13,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-// Reads up to n bytes (n at most 4096) of standard input behind what is
-// held; what read gives. Through a buffer of a size the compiler sees and,
+// Reads up to n bytes (n at most 4096) of standard input, through fd,
+// behind what is held; what read gives. Through a buffer of a size the compiler sees and,
 // out of line, with a count it cannot bound, so that the C library checks
 // the count against the buffer (_FORTIFY_SOURCE).
-[[gnu::noinline]] ssize_t read_behind(std::size_t n);
+[[gnu::noinline]] ssize_t read_behind(int fd, std::size_t n);
 
 namespace {
 
@@ -77,6 +78,29 @@ bool nothing_yet()
     return isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &t) == 0 && !(t.c_lflag & ICANON) && t.c_cc[VMIN] == 0;
 }
 
+// A terminal that another program left without line editing and with
+// VMIN above 1 (stty -icanon min 3) hands a read nothing until that many
+// bytes have come, and poll says nothing has come till then, though an
+// answer and its line end may be fewer (4 and Enter). There what has come
+// is read through a non-blocking descriptor of the same terminal, opened
+// by its name (the one the program was given stays as the shell set it),
+// looked at every as_it_comes_ms while nothing has. -1 where the terminal
+// needs none, or none can be opened.
+constexpr int as_it_comes_ms = 20;
+
+int terminal_as_it_comes()
+{
+    termios t;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &t) != 0 || (t.c_lflag & ICANON) || t.c_cc[VMIN] <= 1)
+        return -1;
+    static int fd = -2; // opened at the first need, then kept
+    if (fd == -2) {
+        const char* name = ttyname(STDIN_FILENO);
+        fd = name ? open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    }
+    return fd;
+}
+
 // Reads up to `room` bytes behind what is held, waiting as long as it
 // takes. A terminal left non-blocking by another program is waited on, and
 // so is one left with VMIN 0 (stty -icanon min 0), where a read gives
@@ -88,8 +112,12 @@ std::size_t fill()
     compact();
     std::size_t n = std::min(room, most_held - held_bytes.size());
     bool waited = false;  // for a terminal left with VMIN 0
+    int fd = terminal_as_it_comes();
+    bool as_it_comes = fd >= 0;
+    if (!as_it_comes)
+        fd = STDIN_FILENO;
     for (;;) {
-        ssize_t k = read_behind(n);
+        ssize_t k = read_behind(fd, n);
         if (k > 0) {
             open_line = held_bytes.back() != '\n';
             return static_cast<std::size_t>(k);
@@ -97,7 +125,12 @@ std::size_t fill()
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_input();
+            if (as_it_comes) {
+                pollfd p = {STDIN_FILENO, POLLIN, 0};
+                poll(&p, 1, as_it_comes_ms);
+            } else {
+                wait_input();
+            }
             continue;
         }
         // nothing again once the terminal said there was: it hung up (on
@@ -212,10 +245,10 @@ void start()
 
 } // namespace
 
-ssize_t read_behind(std::size_t n)
+ssize_t read_behind(int fd, std::size_t n)
 {
     char chunk[room];
-    ssize_t k = read(STDIN_FILENO, chunk, n);
+    ssize_t k = read(fd, chunk, n);
     if (k > 0)
         held_bytes.append(chunk, static_cast<std::size_t>(k));
     return k;

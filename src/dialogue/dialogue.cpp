@@ -155,7 +155,19 @@ int dialogue()
                 cout << endl << endl;
                 break;
             }
-            report(m->m, lim1, lim2, epsil);
+            // each method by its own routine; a method added to the table
+            // and not here is named by -Wswitch
+            switch (m->m) {
+            case roots::method::dichotomy:
+                dichotomy(lim1, lim2, epsil);
+                break;
+            case roots::method::iteration:
+                iteration(lim1, lim2, epsil);
+                break;
+            case roots::method::newton:
+                newton(lim1, lim2, epsil);
+                break;
+            }
         }
         wait_key();
     }

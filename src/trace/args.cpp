@@ -2,6 +2,7 @@
 
 #include "number/number.h"
 #include "roots/interval.h"
+#include "trace/files.h"
 #include "trace/text.h"
 
 #include <cmath>
@@ -77,14 +78,41 @@ constexpr std::pair<std::string_view, format> shapes[] = {
 };
 
 // A negative number is an operand, whether it reads or not (an accuracy
-// of -1, or -1e999 that is no number).
+// of -1, or -1e999 that is no number), and so are -inf and -nan, which
+// are no number either, as inf and nan are not.
 bool operand(const std::string& a)
 {
-    return a == "-" || a[0] != '-'
-           || (a.size() > 1 && ((a[1] >= '0' && a[1] <= '9') || a[1] == '.' || a[1] == ','));
+    if (a == "-" || a[0] != '-')
+        return true;
+    if (a.size() > 1 && ((a[1] >= '0' && a[1] <= '9') || a[1] == '.' || a[1] == ','))
+        return true;
+    std::string rest = lower(a.substr(1));
+    return rest == "inf" || rest == "infinity" || rest.rfind("nan", 0) == 0;
 }
 
-void take(options& o, const option_spec& s, const std::string& typed, const std::string* value)
+// The length of the UTF-8 character that starts at s[at], within s.
+std::size_t character(const std::string& s, std::size_t at)
+{
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    std::size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    for (std::size_t i = 1; i < n; ++i)
+        if (at + i >= s.size() || (static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80)
+            return i;
+    return n;
+}
+
+// A file's name, as typed (bytes); given twice, the option is misused.
+void take_file(options& o, const option_spec& s, const std::string& typed, const std::string& name)
+{
+    std::string& file = s.name == "svg" ? o.svg : o.plot;
+    if (name.empty())
+        misused(filled(needs_file, {{"o", typed}}));
+    if (!file.empty())
+        misused(filled(given_twice, {{"o", typed}, {"a", shown_name(file)}, {"b", shown_name(name)}}));
+    file = name;
+}
+
+void take(options& o, const option_spec& s, const std::string* value)
 {
     if (s.name == "help") {
         say(help_text);
@@ -114,9 +142,6 @@ void take(options& o, const option_spec& s, const std::string& typed, const std:
             }
         misused(filled(unknown_format, {{"f", *value}}));
     }
-    (s.name == "svg" ? o.svg : o.plot) = *value;
-    if (value->empty())
-        misused(filled(needs_file, {{"o", typed}}));
 }
 
 } // namespace
@@ -145,8 +170,9 @@ std::optional<real> read_real(const std::string& s)
     return real{f, std::strtod(t, nullptr)};
 }
 
-options parsed(const std::vector<std::string>& args)
+options parsed(const command_line& line)
 {
+    const std::vector<std::string>& args = line.texts;
     options o;
     std::vector<std::string> operands;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -177,28 +203,36 @@ options parsed(const std::vector<std::string>& args)
             if (s->value == takes::nothing) {
                 if (eq != std::string::npos)
                     misused(filled(takes_no_value, {{"o", typed}}));
-                take(o, *s, typed, nullptr);
+                take(o, *s, nullptr);
                 continue;
             }
+            // a file's name is the bytes typed: "--svg=" is ASCII in
+            // every locale's set, so its value starts where the text's does
+            const std::vector<std::string>& from = s->value == takes::file ? line.bytes : args;
             std::string value;
             if (eq != std::string::npos)
-                value = a.substr(eq + 1);
+                value = from[i].substr(eq + 1);
             else if (i + 1 < args.size())
-                value = args[++i];
+                value = from[++i];
             else
                 misused(s->value == takes::file ? filled(needs_file, {{"o", typed}}) : std::string(needs_format));
-            take(o, *s, typed, &value);
+            if (s->value == takes::file)
+                take_file(o, *s, typed, value);
+            else
+                take(o, *s, &value);
             continue;
         }
         // letters after one dash, each an option that takes no value
-        for (std::size_t j = 1; j < a.size(); ++j) {
+        for (std::size_t j = 1; j < a.size();) {
+            std::size_t n = character(a, j);
             const option_spec* s = nullptr;
             for (const auto& sp : specs)
-                if (sp.letter && sp.letter == a[j])
+                if (sp.letter && n == 1 && sp.letter == a[j])
                     s = &sp;
             if (!s)
-                misused(filled(unknown_option, {{"o", "-" + a.substr(j, 1)}}));
-            take(o, *s, "-" + a.substr(j, 1), nullptr);
+                misused(filled(unknown_option, {{"o", "-" + a.substr(j, n)}}));
+            take(o, *s, nullptr);
+            j += n;
         }
     }
 
@@ -212,6 +246,9 @@ options parsed(const std::vector<std::string>& args)
     }
     if (o.table && !o.svg.empty())
         misused(filled(not_together, {{"a", "--svg"}, {"b", "--table"}}));
+    if (!o.svg.empty() && !o.plot.empty() && same_file(o.svg, o.plot))
+        misused(filled(one_file_twice,
+                       {{"a", "--svg"}, {"b", "--plot"}, {"f", shown_name(o.svg)}, {"g", shown_name(o.plot)}}));
 
     std::size_t want = o.table ? 2 : o.compare ? 3 : 4;
     if (operands.size() < want)

@@ -3,6 +3,7 @@
 // roots-trace's command line: its options and operands, read and checked.
 
 #include "trace/rows.h"
+#include "trace/text.h"
 #include "trace/writers.h"
 
 #include <optional>
@@ -12,16 +13,16 @@
 struct options {
     format shape = format::text;
     bool compare = false, table = false, errors = false;
-    std::string svg, plot;     // file names, empty when not asked for
+    std::string svg, plot;     // file names as typed, empty when not asked for
     roots::method m = roots::method::dichotomy; // unless compare or table
     input in{};
     std::vector<float> epsils; // of --table
 };
 
-// The options of the command line (args[0] the program), or the program
-// ends: with help or the version, status 0; with a usage error, status 2;
-// with a number it cannot take, status 1.
-options parsed(const std::vector<std::string>& args);
+// The options of the command line (its first argument the program), or
+// the program ends: with help or the version, status 0; with a usage
+// error, status 2; with a number it cannot take, status 1.
+options parsed(const command_line& args);
 
 // A usage error: the word, a hint, status 2.
 [[noreturn]] void misused(const std::string& what);

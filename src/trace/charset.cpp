@@ -12,6 +12,8 @@ const char* plain_for(char32_t c)
         return "-";
     case U'≤':
         return "<=";
+    case U'≥':
+        return ">=";
     case U'≈':
         return "~";
     case U'√':

@@ -4,10 +4,9 @@
 
 #include "roots/roots.h"
 #include "trace/args.h"
+#include "trace/figures.h"
 #include "trace/files.h"
-#include "trace/plot.h"
 #include "trace/rows.h"
-#include "trace/svg.h"
 #include "trace/text.h"
 #include "trace/writers.h"
 
@@ -15,37 +14,6 @@
 #include <cmath>
 
 using namespace roots;
-
-namespace {
-
-// The errors of the passes, for the convergence picture.
-std::vector<double> errors(const run_of& run)
-{
-    std::vector<double> e;
-    for (const auto& p : run.ps)
-        e.push_back(static_cast<double>(error_of(p.x)));
-    return e;
-}
-
-// In the picture's own notation, as the pictures of the methods write it:
-// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
-std::string subtitle(const std::string& what, const input& in)
-{
-    using drawing::number;
-    return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
-           + "], ε = " + drawing::scientific(in.epsil());
-}
-
-void save(const std::string& name, const std::string& bytes)
-{
-    if (name.empty())
-        return;
-    std::string why = write_file(name, bytes);
-    if (!why.empty())
-        rejected(why);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -70,18 +38,14 @@ int main(int argc, char** argv)
     else
         runs.push_back(traced(o.m, in, in.epsil()));
 
-    // the pictures first: a file is written whole before anything is shown
-    if (!o.svg.empty()) {
-        std::vector<curve> curves;
-        for (const auto& r : runs)
-            curves.push_back({std::string(info(r.m).russian), errors(r)});
-        std::string what = o.compare ? std::string(three_methods_titled) : std::string(info(o.m).russian);
-        save(o.svg, svg(subtitle(what, in), curves, in.epsil()));
-    }
-    if (!o.plot.empty()) {
-        origin s = start(o.m, in.lim1(), in.lim2());
-        save(o.plot, method_svg(o.m, runs[0].ps, s.a, s.b, in.epsil()));
-    }
+    // the pictures first, all written or none, before anything is shown
+    std::vector<output_file> files;
+    if (!o.svg.empty())
+        files.push_back({o.svg, convergence_picture(in, runs, o.compare)});
+    if (!o.plot.empty())
+        files.push_back({o.plot, method_picture(in, runs[0])});
+    if (std::string why = write_files(files); !why.empty())
+        rejected(why);
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);
     std::string out = written(o.shape, t);

@@ -22,7 +22,7 @@ std::string interval_of(const input& in, int epsil_digits = 9)
     return interval_text(num(in.lim1()), num(in.lim2())) + std::string(epsil_is) + num(in.epsil(), epsil_digits);
 }
 
-cell maybe(const std::optional<long double>& v, int digits = 9)
+cell maybe(const std::optional<double>& v, int digits = 9)
 {
     return v ? value(*v, digits) : cell{};
 }
@@ -35,9 +35,16 @@ double ulp(float x)
 
 } // namespace
 
-long double error_of(float x)
+double error_of(float x)
 {
-    return std::fabs(static_cast<long double>(x) - root);
+    return std::fabs(off_root(x));
+}
+
+double log_ratio(float xj, float xk)
+{
+    double vj = off_root(xj), vk = off_root(xk);
+    double change = (vj < 0) == (vk < 0) ? static_cast<double>(xk) - xj : off_root(xj, xk);
+    return std::log1p((vk < 0 ? -change : change) / std::fabs(vj));
 }
 
 run_of traced(method m, const input& in, float epsil)
@@ -54,20 +61,20 @@ cell word(std::string_view s)
 
 cell count(long long n)
 {
-    return {cell::count, {}, static_cast<long double>(n), 0};
+    return {cell::count, {}, static_cast<double>(n), 0};
 }
 
-cell value(long double v, int digits)
+cell value(double v, int digits)
 {
     // no minus on a zero (an order of ln 1 / ...)
     return {cell::number, {}, v == 0 ? 0 : v, digits};
 }
 
-std::string num(long double v, int digits)
+std::string num(double v, int digits)
 {
     // a stream, as the result line's numbers: the same digits on Windows
     std::ostringstream s;
-    s << std::setprecision(digits) << static_cast<double>(v);
+    s << std::setprecision(digits) << v;
     return s.str();
 }
 
@@ -89,12 +96,13 @@ error_bound bound_at(method m, const input& in, const reached& r)
 {
     bool bracketed = static_cast<double>(func(in.lim1())) * func(in.lim2()) < 0;
     error_bound b;
-    long double proved = bound(m, r.x, r.d, r.n, bracketed);
+    double proved = bound(m, r.x, r.d, r.n, bracketed);
     if (std::isfinite(proved))
         b.proved = proved;
     if (m == method::newton) {
-        const long double c = 1 / (2 * std::sqrt(2.0L));
-        b.estimate = std::max<long double>(c * r.d * r.d, ulp(r.x) / 2);
+        const double c = 1 / (2 * std::sqrt(2.0));
+        // d d is exact in double
+        b.estimate = std::max(c * (static_cast<double>(r.d) * r.d), ulp(r.x) / 2);
     }
     return b;
 }
@@ -120,11 +128,15 @@ table passes_table(const input& in, const run_of& run, bool errors)
         t.columns.insert(t.columns.end(), {{heads::e}, {heads::ratio}, {heads::ratio2}, {heads::order}});
     t.columns.insert(t.columns.end(), {{heads::how, true}, {heads::bound, true}, {heads::guess, true}});
 
-    // the errors, k = 0 the start (none for an interval)
-    std::vector<std::optional<long double>> e;
-    e.push_back(halving ? std::nullopt : std::optional<long double>(error_of(o.a)));
-    for (const auto& p : ps)
+    // the approximations and their errors, k = 0 the start (none for an
+    // interval)
+    std::vector<float> xs{o.a};
+    std::vector<std::optional<double>> e;
+    e.push_back(halving ? std::nullopt : std::optional<double>(error_of(o.a)));
+    for (const auto& p : ps) {
+        xs.push_back(p.x);
         e.push_back(error_of(p.x));
+    }
     auto usable = [&](std::size_t k) { return k < e.size() && e[k] && *e[k] > 0; };
 
     auto known = bound_at(m, in, r);
@@ -148,9 +160,9 @@ table passes_table(const input& in, const run_of& run, bool errors)
             row.push_back(back ? value(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
             cell p;
             if (k > 0 && usable(k - 1) && usable(k) && usable(k + 1)) {
-                long double down = std::log(*e[k] / *e[k - 1]);
+                double down = log_ratio(xs[k - 1], xs[k]);
                 if (down != 0)
-                    p = value(std::log(*e[k + 1] / *e[k]) / down, 6);
+                    p = value(log_ratio(xs[k], xs[k + 1]) / down, 6);
             }
             row.push_back(p);
         }
@@ -217,10 +229,12 @@ std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float ep
 {
     if (!(epsil > 0))
         return std::nullopt;
-    // the least N >= 1 with |b - a| <= 2^N epsil, compared exactly
-    long double width = std::fabs(static_cast<long double>(lim2) - lim1);
-    long long n = 1;
-    while (std::ldexp(static_cast<long double>(epsil), static_cast<int>(n)) < width)
+    // |b - a| = s + t exactly; it is at most m when s < m, or s = m and t <= 0
+    exact_sum w = two_sum(lim2, -static_cast<double>(lim1));
+    if (w.s < 0)
+        w = {-w.s, -w.t};
+    long long n = 0;
+    for (double m = epsil; !(w.s < m || (w.s == m && w.t <= 0)); m *= 2)
         ++n;
     return n;
 }
@@ -229,9 +243,9 @@ std::optional<long long> priori_iteration_count(float x0, float epsil)
 {
     if (!(epsil > 0))
         return std::nullopt;
-    long double x1 = std::log(2 + std::exp(-static_cast<long double>(x0)));
-    long double q = 1 / (2 * std::exp(std::min<long double>(x0, x1)) + 1);
-    long double d = std::fabs(x1 - x0);
+    double x1 = std::log(2 + std::exp(-static_cast<double>(x0)));
+    double q = 1 / (2 * std::exp(std::min<double>(x0, x1)) + 1);
+    double d = std::fabs(x1 - x0);
     long long n = 1;
     while (d > epsil && n < max_passes) {
         d *= q;

@@ -30,7 +30,7 @@ struct input {
 struct cell {
     enum kind { none, word, count, number } k = none;
     std::string text;
-    long double v = 0;
+    double v = 0;
     int digits = 9;
 };
 
@@ -50,7 +50,7 @@ struct table {
 
 cell word(std::string_view s);
 cell count(long long n);
-cell value(long double v, int digits = 9);
+cell value(double v, int digits = 9);
 
 // For dichotomy: whether f, as computed, has one sign at both ends. Then
 // no half keeps a change of sign, and the midpoints run to b.
@@ -62,8 +62,8 @@ std::string_view stop_word(roots::method m, const input& in, roots::stop how);
 // What is known of the error at a stop: the proved bound (roots::bound),
 // where one is; for Newton's method also an estimate, which is no bound.
 struct error_bound {
-    std::optional<long double> proved;
-    std::optional<long double> estimate;
+    std::optional<double> proved;
+    std::optional<double> estimate;
 };
 error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
 
@@ -75,13 +75,21 @@ struct run_of {
 };
 run_of traced(roots::method m, const input& in, float epsil);
 
-// |x - x*| with x* = ln(1 + sqrt 2) known beyond double.
-long double error_of(float x);
+// |x - x*| with x* = ln(1 + sqrt 2) known beyond double, rounded to the
+// nearest double.
+double error_of(float x);
 
 // The table of one method's passes, k = 0 the start; with errors, each
 // pass's error e_k = |x_k - x*|, e_k/e_(k-1), e_k/e_(k-1)^2 and the order
-// p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)).
+// p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)), each logarithm from how the
+// error changes (log_ratio).
 table passes_table(const input& in, const run_of& run, bool errors);
+
+// ln(e_k/e_j) for the errors e = |x - x*| of two floats, without the
+// cancellation of ln of a quotient near 1: log1p((e_k - e_j)/e_j), where
+// e_k - e_j is x_k - x_j up to its sign when both lie on one side of x*,
+// and (x_k - x*) + (x_j - x*) up to its sign when they lie on both sides.
+double log_ratio(float xj, float xk);
 
 // The three methods side by side, with the double contrast.
 table compare_table(const input& in, const std::vector<run_of>& runs);
@@ -91,8 +99,10 @@ table compare_table(const input& in, const std::vector<run_of>& runs);
 table accuracies_table(const input& in, const std::vector<float>& epsils);
 
 // The a-priori counts, or nothing where there is none (Newton, epsil <= 0).
+// For dichotomy ⌈log₂(|b − a|/epsil)⌉, and 0 where |b − a| <= epsil (a = b
+// included): the least N >= 0 with |b − a| <= 2^N epsil.
 std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float epsil);
 std::optional<long long> priori_iteration_count(float x0, float epsil);
 
 // A float written so that no two floats print alike: 9 significant digits.
-std::string num(long double v, int digits = 9);
+std::string num(double v, int digits = 9);

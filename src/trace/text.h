@@ -14,12 +14,20 @@
 // console's checked output, console/output.h).
 void open_output();
 
-// The command line, each argument in UTF-8.
-std::vector<std::string> arguments(int argc, char** argv);
+// The command line: each argument's text in UTF-8, and its bytes as
+// typed, which name files as they are (on Windows both are the same UTF-8,
+// which the files' calls take as wide characters).
+struct command_line {
+    std::vector<std::string> texts, bytes;
+};
+command_line arguments(int argc, char** argv);
 
 // POSIX: text in the locale's character set (the system's own words),
 // in UTF-8.
 std::string utf8_of_local(std::string_view local);
+
+// A file's name as typed, in UTF-8 for a message.
+std::string shown_name(const std::string& bytes);
 
 // Text for the user, converted to the console's character set.
 void say(std::string_view utf8);

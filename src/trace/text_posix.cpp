@@ -86,16 +86,17 @@ void open_output()
     open_output("roots-trace");
 }
 
-std::vector<std::string> arguments(int argc, char** argv)
+command_line arguments(int argc, char** argv)
 {
-    std::vector<std::string> args;
+    command_line args;
     iconv_t cd = conv().in;
     for (int i = 0; i < argc; ++i) {
         std::string_view a = argv[i];
         bool ascii = true;
         for (char c : a)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        args.push_back(ascii || cd == no_converter ? std::string(a) : through(cd, a, false));
+        args.texts.push_back(ascii || cd == no_converter ? std::string(a) : through(cd, a, false));
+        args.bytes.emplace_back(a);
     }
     return args;
 }
@@ -104,6 +105,11 @@ std::string utf8_of_local(std::string_view local)
 {
     iconv_t cd = conv().in;
     return cd == no_converter ? std::string(local) : through(cd, local, false);
+}
+
+std::string shown_name(const std::string& bytes)
+{
+    return utf8_of_local(bytes);
 }
 
 void say(std::string_view utf8)

@@ -75,19 +75,25 @@ void open_output()
     open_output("roots-trace");
 }
 
-std::vector<std::string> arguments(int argc, char** argv)
+command_line arguments(int argc, char** argv)
 {
     int n = 0;
     wchar_t** w = CommandLineToArgvW(GetCommandLineW(), &n);
-    std::vector<std::string> args;
+    command_line args;
     if (!w) {
-        args.assign(argv, argv + argc);
-        return args;
+        args.texts.assign(argv, argv + argc);
+    } else {
+        for (int i = 0; i < n; ++i)
+            args.texts.push_back(utf8_of(w[i]));
+        LocalFree(w);
     }
-    for (int i = 0; i < n; ++i)
-        args.push_back(utf8_of(w[i]));
-    LocalFree(w);
+    args.bytes = args.texts;
     return args;
+}
+
+std::string shown_name(const std::string& bytes)
+{
+    return bytes;
 }
 
 void say(std::string_view utf8)

@@ -78,16 +78,17 @@ inline constexpr std::string_view one_sign_why
 
 // What the a-priori counts of the table over accuracies bound.
 inline constexpr std::string_view priori_dichotomy
-    = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉ — наименьшее N, при котором длина отрезка d = |b − a|/2ᴺ"
-      " не больше epsil, так что в точной арифметике проверка d ≤ epsil останавливает метод ровно на этой итерации;"
-      " погрешность тогда не больше d, если на концах отрезка f разных знаков.";
+    = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉, а если |b − a| ≤ epsil, то 0, — наименьшее N ≥ 0, при котором"
+      " длина отрезка d = |b − a|/2ᴺ не больше epsil, так что в точной арифметике проверка d ≤ epsil останавливает"
+      " метод ровно на этой итерации (при оценке 0 — на первой: одну итерацию метод делает всегда); погрешность тогда"
+      " не больше d, если на концах отрезка f разных знаков.";
 inline constexpr std::string_view priori_iteration
     = "N по оценке для простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
       " между x0 и x1 (на нём лежат все приближения) и d₁ = |x1 − x0|; d каждой итерации не больше L·d предыдущей,"
       " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
       " L/(1 − L)·epsil). Для метода Ньютона такой оценки нет.";
 inline constexpr std::string_view priori_float
-    = "Если N больше оценки или причина остановки — не «выполнено», в одинарной точности оценка не оправдалась.";
+    = "Если N больше оценки (при оценке 0 — больше 1) или причина остановки — не «выполнено», в одинарной точности оценка не оправдалась.";
 
 // Puts each value in place of its {name} in a text.
 inline std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
@@ -118,6 +119,8 @@ inline constexpr std::string_view needs_format = "параметру --format н
 inline constexpr std::string_view unknown_format
     = "неизвестный формат «{f}»: нужен text, csv, csv-ru, markdown или latex";
 inline constexpr std::string_view not_together = "параметры {a} и {b} вместе не применяются";
+inline constexpr std::string_view given_twice = "параметр {o} указан дважды: «{a}» и «{b}»";
+inline constexpr std::string_view one_file_twice = "параметры {a} и {b} указывают на один и тот же файл: «{f}» и «{g}»";
 inline constexpr std::string_view one_method_only = "параметр {o} — только для одного метода";
 inline constexpr std::string_view too_few = "не хватает аргументов: нужны МЕТОД A B EPSIL";
 inline constexpr std::string_view too_few_compare = "не хватает аргументов: нужны A B EPSIL";
@@ -128,6 +131,7 @@ inline constexpr std::string_view not_a_number = "«{a}» — не число";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
 inline constexpr std::string_view cannot_open = "не удалось открыть «{f}»: {why}";
 inline constexpr std::string_view cannot_write = "не удалось записать «{f}»: {why}";
+inline constexpr std::string_view cannot_create = "не удалось создать файл в каталоге «{d}»: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
@@ -170,6 +174,11 @@ inline constexpr std::string_view help_text = R"(Использование:
       --csv        то же, что --format=csv
       --svg=ФАЙЛ   записать в ФАЙЛ график погрешности по итерациям (SVG)
       --plot=ФАЙЛ  записать в ФАЙЛ рисунок самого метода (SVG)
+                   ФАЙЛ пишется так, как его записал бы > в оболочке:
+                   в устройство, FIFO или /dev/stdout — как есть, по
+                   ссылке — в файл, на который она указывает; права
+                   доступа файла сохраняются, а файл, который > не смог
+                   бы записать, остаётся как был
   -h, --help       показать эту справку и выйти
   -V, --version    показать версию и выйти
 
@@ -195,5 +204,6 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок,
 аргумент не является числом или вывод не удалось записать; 2 — неверный
-параметр, неизвестный метод, недостающий или лишний аргумент.
+параметр, неизвестный метод, недостающий или лишний аргумент, параметр,
+указанный дважды, или два параметра, указывающие на один файл.
 )";

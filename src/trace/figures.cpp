@@ -1,0 +1,43 @@
+#include "trace/figures.h"
+
+#include "trace/plot.h"
+#include "trace/svg.h"
+
+using namespace roots;
+
+namespace {
+
+// The errors of the passes, for the convergence picture.
+std::vector<double> errors(const run_of& run)
+{
+    std::vector<double> e;
+    for (const auto& p : run.ps)
+        e.push_back(static_cast<double>(error_of(p.x)));
+    return e;
+}
+
+// In the picture's own notation, as the pictures of the methods write it:
+// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
+std::string subtitle(const std::string& what, const input& in)
+{
+    using drawing::number;
+    return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
+           + "], ε = " + drawing::scientific(in.epsil());
+}
+
+} // namespace
+
+std::string convergence_picture(const input& in, const std::vector<run_of>& runs, bool compare)
+{
+    std::vector<curve> curves;
+    for (const auto& r : runs)
+        curves.push_back({std::string(info(r.m).russian), errors(r)});
+    std::string what = compare ? std::string(three_methods_titled) : std::string(info(runs[0].m).russian);
+    return svg(subtitle(what, in), curves, in.epsil());
+}
+
+std::string method_picture(const input& in, const run_of& run)
+{
+    origin s = start(run.m, in.lim1(), in.lim2());
+    return method_svg(run.m, run.ps, s.a, s.b, in.epsil());
+}
