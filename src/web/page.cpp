@@ -100,7 +100,8 @@ std::string result_line(const reached& r)
 options taken(std::vector<std::string> args)
 {
     args.insert(args.begin(), "roots-trace");
-    return parsed(args);
+    // the page names no file: the texts are the bytes
+    return parsed({args, args});
 }
 
 // roots-trace --errors M A B E, --compare A B E and --table A B.
