@@ -230,6 +230,28 @@ TEST(convergence_picture, points_map_back_to_the_errors_of_the_passes)
     }
 }
 
+// ε that is a whole decade at the foot of the errors (dichotomy on
+// [0; 0,5] at 10⁻³) or at their top: its line inside the frame, not on
+// its edge, and named beside it.
+TEST(convergence_picture, the_accuracy_s_line_stands_inside_the_frame_with_its_name)
+{
+    for (auto [errors, epsil] : {std::pair{std::vector<double>{0.6, 0.4, 0.38}, 1e-3},
+             std::pair{std::vector<double>{1e-3, 1e-5}, 1.0}, std::pair{std::vector<double>{0.1, 1e-3}, 1e-2}}) {
+        SCOPED_TRACE(epsil);
+        auto r = read(svg("", {{"дихотомия", errors}}, epsil), "", true);
+        auto e = of_class(r.es, "epsil");
+        ASSERT_EQ(e.size(), 1u);
+        double y = attr(e[0], "y1");
+        EXPECT_GT(y, r.box.y0 + 5);
+        EXPECT_LT(y, r.box.y1 - 5);
+        auto name = of_class(r.es, "epsil-label");
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_EQ(name[0].text, "ε = " + drawing::scientific(epsil));
+        EXPECT_NEAR(attr(name[0], "y"), y, 10);
+        EXPECT_TRUE(r.box.holds(attr(name[0], "x"), attr(name[0], "y")));
+    }
+}
+
 // The labels with true raised and lowered signs, as a course writes them.
 TEST(convergence_picture, writes_exponents_and_indices_raised_and_lowered)
 {
@@ -539,6 +561,63 @@ TEST(method_picture, of_roots_trace_starts_where_its_run_starts)
             }
         }
     }
+}
+
+// x* is marked on every method's picture, where the axis shows it: on
+// the axis y = 0 for Newton and dichotomy, on y = x for simple iteration.
+TEST(method_picture, every_kind_marks_the_root)
+{
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(where(in));
+        for (const auto& m : methods) {
+            picture p = drawn(m.m, in);
+            auto marks = of_class(p.r.es, "root");
+            bool seen = p.r.x.value(p.r.box.x0) < root_hi && root_hi < p.r.x.value(p.r.box.x1);
+            ASSERT_EQ(marks.size(), seen ? 1u : 0u) << m.name;
+            if (!seen)
+                continue;
+            // the diamond's top and bottom corners
+            auto pts = points(marks[0]);
+            ASSERT_EQ(pts.size(), 4u) << m.name;
+            double x = pts[0].first, y = (pts[0].second + pts[2].second) / 2;
+            EXPECT_NEAR(p.r.x.value(x), root_hi, dx(p)) << m.name;
+            EXPECT_NEAR(p.r.y.value(y), m.m == method::iteration ? root_hi : 0.0, dy(p)) << m.name;
+        }
+    }
+}
+
+// The box an inset magnifies is dashed and wider than any marker, so that
+// it is not taken for one, and the inset names the pass it begins at.
+TEST(method_picture, the_inset_s_box_is_no_marker_and_its_passes_are_named)
+{
+    int insets = 0;
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(where(in));
+        for (method m : {method::iteration, method::newton}) {
+            picture p = drawn(m, in);
+            auto zoom = of_class(p.r.es, "zoom");
+            ASSERT_EQ(zoom.size(), p.to ? 1u : 0u);
+            if (!p.to)
+                continue;
+            ++insets;
+            EXPECT_GE(attr(zoom[0], "width"), 18);
+            EXPECT_GE(attr(zoom[0], "height"), 18);
+            EXPECT_TRUE(zoom[0].attr.count("stroke-dasharray"));
+            auto box = of_class(p.r.es, "inset");
+            ASSERT_EQ(box.size(), 1u);
+            frame b{attr(box[0], "x"), attr(box[0], "y"), attr(box[0], "x") + attr(box[0], "width"),
+                attr(box[0], "y") + attr(box[0], "height")};
+            static const char* const sub[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+            std::string first = "x";
+            for (char c : std::to_string(p.n))
+                first += sub[c - '0'];
+            bool named = false;
+            for (const auto& e : p.r.es)
+                named = named || (e.name == "text" && e.text == first && b.holds(attr(e, "x"), attr(e, "y")));
+            EXPECT_TRUE(named) << first << " not in the inset";
+        }
+    }
+    EXPECT_GT(insets, 0);
 }
 
 #ifdef RSVG_CONVERT

@@ -376,7 +376,9 @@ TEST(compare, says_when_f_has_one_sign_at_both_ends)
     ASSERT_NE(note, std::string::npos);
     std::size_t newton = r.out.rfind("\nНьютон  ", note);
     ASSERT_NE(newton, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find('\n', newton + 1) + 2, note) << r.out;
+    std::size_t end = r.out.find('\n', newton + 1);
+    EXPECT_EQ(r.out.compare(end, 2, "\n\n"), 0) << r.out;
+    EXPECT_NE(r.out[end + 2], '\n') << r.out;
 }
 
 TEST(compare, as_csv_is_utf8_in_any_locale_with_points)
@@ -449,7 +451,7 @@ const wrong_case wrongs[] = {
     {"table_and_svg", {"--table", "--svg=/nonexistent/t.svg", "0", "1"}, 2,
      "параметры --svg и --table вместе не применяются"},
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
-    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL...]"},
+    {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL…]"},
     // a negative operand that does not read is not an option
     {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
@@ -563,6 +565,76 @@ TEST(picture, has_a_point_per_pass_and_renders)
 #endif
 }
 
+std::string slurp(const std::string& file);
+
+// The texts of a picture's elements of one class, read back from its SVG.
+std::vector<std::string> texts_of_class(const std::string& svg, const std::string& cls)
+{
+    std::vector<std::string> out;
+    std::string key = "class=\"" + cls + "\"";
+    for (std::size_t at = 0; (at = svg.find(key, at)) != std::string::npos; ++at) {
+        std::size_t from = svg.find('>', at) + 1;
+        out.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
+    return out;
+}
+
+// The picture says under its title what the table says of the run: an
+// interval with no change of sign, a stop short of ε, a result outside
+// the interval; and nothing of a run that met ε inside it.
+TEST(picture, carries_the_run_s_warnings_under_its_title)
+{
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    std::string file = folder.dir + "/warned.svg";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {{"--plot=" + file, "1", "0", "0.5", "0.01"}, {"нет смены знака: найденное значение — не корень"}},
+        {{"--svg=" + file, "1", "0", "0.5", "0.01"}, {"нет смены знака: найденное значение — не корень"}},
+        {{"--plot=" + file, "3", "0", "0.5", "1e-3"}, {"x = 0,881373584 вне отрезка [0; 0,5]"}},
+        {{"--plot=" + file, "2", "0.5", "0.1", "1e-3"}, {"x = 0,881282568 вне отрезка [0,5; 0,100000001]"}},
+        {{"--compare", "--svg=" + file, "0", "0.5", "1e-3"},
+            {"дихотомия: нет смены знака: найденное значение — не корень",
+                "простые итерации: x = 0,881265998 вне отрезка [0; 0,5]",
+                "Ньютон: x = 0,881373584 вне отрезка [0; 0,5]"}},
+        {{"--plot=" + file, "3", "0", "1", "0"}, {"остановка: цикл, условие d ≤ ε не выполнено"}},
+        {{"--plot=" + file, "3", "0", "1", "1e-3"}, {}},
+        {{"--compare", "--svg=" + file, "0", "1", "1e-3"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::remove(file.c_str());
+        auto r = trace(c.args);
+        ASSERT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(texts_of_class(slurp(file), "warning"), c.warnings) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// The tables say it too, under the table, of each run that ends outside
+// its interval, and of no other.
+TEST(picture, the_tables_say_as_much_of_a_result_outside_the_interval)
+{
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"--table", "0", "1", "2", "1e-3"},
+            {"Метод Ньютона при epsil = 2: найденное значение x = -0.770170212 лежит вне отрезка [0; 1]."}},
+        {{"--compare", "0", "0.5", "1e-3"},
+            {"Метод простых итераций: найденное значение x = 0.881265998 лежит вне отрезка [0; 0.5].",
+                "Метод Ньютона: найденное значение x = 0.881373584 лежит вне отрезка [0; 0.5]."}},
+        {{"3", "0", "0.5", "1e-3"}, {"Найденное значение x = 0.881373584 лежит вне отрезка [0; 0.5]."}},
+        {{"--compare", "0", "1", "1e-3"}, {}},
+    };
+    for (const auto& [args, said] : cases) {
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> got;
+        for (const auto& l : lines(r.out))
+            if (l.find("вне отрезка") != std::string::npos)
+                got.push_back(l);
+        EXPECT_EQ(got, said) << args[0] << ":\n" << r.out;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -653,7 +725,7 @@ TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_di
         ASSERT_EQ(exact.status, 0) << exact.err;
         auto want = lines(exact.out);
         ASSERT_EQ(want.size(), t.rows.size());
-        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_k-1", 6}, {"e_k/e_k-1^2", 6}, {"p_k", 6}};
+        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_(k-1)", 6}, {"e_k/e_(k-1)^2", 6}, {"p_k", 6}};
         for (std::size_t k = 0; k < want.size(); ++k) {
             auto w = words(want[k]);
             for (std::size_t j = 0; j < 4; ++j)
@@ -671,10 +743,10 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
 {
     auto it = read_csv(trace({"--errors", "--csv", "2", "0", "1", "1e-6"}).out);
     ASSERT_GT(it.rows.size(), 8u);
-    EXPECT_EQ(it.rows[6][it.at("e_k/e_k-1")].substr(0, 4), "0.17");
+    EXPECT_EQ(it.rows[6][it.at("e_k/e_(k-1)")].substr(0, 4), "0.17");
     auto nt = read_csv(trace({"--errors", "--csv", "3", "0", "1", "1e-7"}).out);
     ASSERT_GT(nt.rows.size(), 5u);
-    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_k-1^2")].substr(0, 4), "0.35");
+    EXPECT_EQ(nt.rows[4][nt.at("e_k/e_(k-1)^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
 }
@@ -803,7 +875,11 @@ std::string unescaped(std::string s)
 // A Markdown number back in C: 1,5·10⁻⁷ is 1.5e-7.
 std::string plain_number(std::string s)
 {
+    if (s.rfind("−", 0) == 0)
+        s = "-" + s.substr(std::string("−").size());
     std::replace(s.begin(), s.end(), ',', '.');
+    if (s.rfind("10", 0) == 0 && s.size() > 2 && s[2] != '.' && !std::isdigit(static_cast<unsigned char>(s[2])))
+        s = "1·" + s; // a power of ten alone
     auto dot = s.find("·10");
     if (dot == std::string::npos)
         return s;
@@ -901,10 +977,15 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
         doc += "\\input{" + tex + "}\n\n";
         a[0] = "--format=csv";
         auto csv = read_csv(trace(a).out);
+        // the floats in full, the double contrast to twelve digits, the
+        // rest to three
         for (const auto& r : csv.rows)
             for (std::size_t c = 0; c < r.size(); ++c)
-                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos)
-                    numbers.push_back(r[c]);
+                if (!machine_only(csv, c) && is_number(r[c]) && r[c].find('.') != std::string::npos) {
+                    const std::string& h = csv.head[c];
+                    bool full = h == "a" || h == "b" || h == "x" || h == "epsil";
+                    numbers.push_back(full ? r[c] : num(std::strtod(r[c].c_str(), nullptr), h == "x_double" ? 12 : 3));
+                }
     }
     spit(in_folder("handout.tex"), doc + "\\end{document}\n");
     auto r = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error handout.tex",
@@ -924,6 +1005,43 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
         EXPECT_NE(text.out.find(n), std::string::npos) << n;
     }
 #endif
+#else
+    GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
+#endif
+}
+
+// Each kind of LaTeX table fits a page of A4 with margins of 2 cm at the
+// document's own size: no overfull line, the table's or its notes'.
+TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
+{
+#ifdef PDFLATEX
+    const std::vector<std::string> kinds[] = {
+        {"--errors", "1", "0", "1", "0"},
+        {"--errors", "1", "0.9", "0.1", "1e-3"},
+        {"--errors", "2", "0", "1", "0"},
+        {"--errors", "3", "0", "1", "0"},
+        {"--errors", "3", "0.5", "1", "1e-7"},
+        {"2", "0", "1", "1e-6"},
+        {"--table", "0", "1"},
+        {"--table", "0.9", "1"},
+        {"--compare", "0", "1", "1e-8"},
+        {"--compare", "0.9", "1", "0"},
+    };
+    for (const auto& kind : kinds) {
+        std::vector<std::string> a{"--format=latex"};
+        a.insert(a.end(), kind.begin(), kind.end());
+        spit(in_folder("page.tex"), trace(a).out);
+        spit(in_folder("a4.tex"), "\\documentclass{article}\n\\usepackage[T2A]{fontenc}\n\\usepackage[utf8]{inputenc}\n"
+                                  "\\usepackage[russian]{babel}\n\\usepackage[a4paper,margin=2cm]{geometry}\n"
+                                  "\\begin{document}\n\\input{page.tex}\n\\end{document}\n");
+        auto r = run_command(
+            {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" -interaction=nonstopmode -halt-on-error a4.tex", in_folder(), PDFLATEX},
+            "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::string log = slurp(in_folder("a4.log"));
+        std::size_t at = log.find("Overfull \\hbox");
+        EXPECT_EQ(at, std::string::npos) << kind[0] << " " << kind[1] << ": " << log.substr(at == std::string::npos ? 0 : at, 80);
+    }
 #else
     GTEST_SKIP() << "no pdflatex here (.ci/setup --tests installs texlive-latex-base, texlive-lang-cyrillic)";
 #endif
@@ -1037,6 +1155,45 @@ TEST(formats, csv_ru_is_the_csv_with_a_mark_semicolons_commas_and_a_capital_e)
     }
 }
 
+// A Markdown or LaTeX document in one notation, its heads and notes as its
+// cells: decimal commas, powers of ten, the true minus in Markdown, ε for
+// the accuracy, and LaTeX's formulas in mathematics, not sign by sign.
+TEST(formats, markdown_and_latex_write_every_number_as_their_cells_do)
+{
+    std::vector<std::vector<std::string>> runs(std::begin(runs_for_formats), std::end(runs_for_formats));
+    runs.push_back({"1", "0.881373584", "1", "0.01"});
+    runs.push_back({"--compare", "0", "0.5", "1e-3"});
+    runs.push_back({"3", "0", "1", "0"});
+    for (const auto& args : runs) {
+        for (const char* f : {"--format=markdown", "--format=latex"}) {
+            std::vector<std::string> a{f};
+            a.insert(a.end(), args.begin(), args.end());
+            auto r = trace(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::string doc = r.out;
+            bool tex = std::string(f) == "--format=latex";
+            // (LaTeX's own words: the letter, the spacing of the rows)
+            for (const char* own : {"\\varepsilon", "{\\arraystretch}{1.2}"})
+                for (std::size_t at; (at = doc.find(own)) != std::string::npos;)
+                    doc.erase(at, std::string(own).size());
+            SCOPED_TRACE(std::string(f) + " " + args[0] + ":\n" + r.out);
+            EXPECT_EQ(doc.find("epsil"), std::string::npos);
+            auto digit = [&](std::size_t i) { return i < doc.size() && std::isdigit(static_cast<unsigned char>(doc[i])); };
+            for (std::size_t i = 1; i + 1 < doc.size(); ++i) {
+                if (doc[i] == 'e' && digit(i - 1) && (digit(i + 1) || ((doc[i + 1] == '-' || doc[i + 1] == '+') && digit(i + 2))))
+                    ADD_FAILURE() << "e-notation: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+                if (doc[i] == '.' && digit(i - 1) && digit(i + 1))
+                    ADD_FAILURE() << "a decimal point: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+                if (!tex && doc[i] == '-' && digit(i + 1))
+                    ADD_FAILURE() << "a hyphen for minus: " << doc.substr(i - 1 < 12 ? 0 : i - 12, 24);
+            }
+            if (tex) {
+                EXPECT_EQ(doc.find("\\("), std::string::npos);
+            }
+        }
+    }
+}
+
 struct aligned_case {
     std::vector<std::string> args;
     const char* markdown_rule;
@@ -1046,10 +1203,11 @@ struct aligned_case {
 const aligned_case aligned[] = {
     {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
      "\\begin{tabular}{rrrrrrrrrr}"},
+    // (LaTeX sets these two on their side: a column a method, a row a figure)
     {{"--compare", "0", "1", "0.01"}, "| :--- | ---: | ---: | ---: | :--- | ---: | ---: | ---: | ---: | ---: |",
-     "\\begin{tabular}{lrrrlrrrrr}"},
+     "\\begin{tabular}{lrrr}"},
     {{"--table", "0", "1", "0.1"}, "| ---: | :--- | ---: | ---: | ---: | ---: | :--- | ---: | ---: |",
-     "\\begin{tabular}{rlrrrrlrr}"},
+     "\\begin{tabular}{lrrr}"},
 };
 
 TEST(formats, markdown_and_latex_put_numbers_right_and_words_left)
@@ -1071,10 +1229,19 @@ TEST(formats, latex_sets_every_minus_in_mathematics)
 {
     std::string tex = trace({"--format=latex", "--errors", "2", "0", "1", "0.1"}).out;
     // the note's |x − x*|, and a negative f(x) in a cell
-    EXPECT_NE(tex.find("\\(|\\)x \\(-\\) x\\(^*\\)\\(|\\)"), std::string::npos) << tex;
-    EXPECT_NE(tex.find("& $-0{,}009249717$ &"), std::string::npos) << tex;
-    EXPECT_EQ(tex.find("−"), std::string::npos) << tex;
-    EXPECT_EQ(tex.find(" - "), std::string::npos) << tex;
+    EXPECT_NE(tex.find("$|x - x^*|"), std::string::npos) << tex;
+    EXPECT_NE(tex.find("& $-0{,}00925$ &"), std::string::npos) << tex;
+    // (the comment line that heads it aside) no − in the text, and no
+    // hyphen for a minus outside mathematics
+    EXPECT_EQ(tex.find("−", tex.find('\n')), std::string::npos) << tex;
+    bool math = false;
+    for (std::size_t i = tex.find('\n'); i < tex.size(); ++i) {
+        if (tex[i] == '$' && tex[i - 1] != '\\')
+            math = !math;
+        bool digit = i + 1 < tex.size() && std::isdigit(static_cast<unsigned char>(tex[i + 1]));
+        if (!math && tex[i] == '-' && (digit || (tex[i - 1] == ' ' && tex[i + 1] == ' ')))
+            ADD_FAILURE() << "a hyphen for a minus: " << tex.substr(i < 20 ? 0 : i - 20, 40);
+    }
 }
 
 // A dichotomy whose computed end signs agree stops as «нет смены знака» in
@@ -1093,10 +1260,15 @@ TEST(formats, the_rootless_stop_is_said_in_every_format)
             auto r = trace(a);
             ASSERT_EQ(r.status, 0) << r.err;
             std::string out = r.out;
-            // where dichotomy's stop is: its row in --compare, after the table alone
-            std::size_t at = cmp ? out.find("дихотомия") : 0;
+            // where dichotomy's stop is: its row in --compare (in LaTeX, which
+            // sets the methods side by side, the first cell of the row of
+            // stops), after the table alone
+            bool turned = cmp && std::string(f) == "latex";
+            std::size_t at = cmp ? out.find(turned ? "\nостановка & " : "дихотомия") : 0;
             ASSERT_NE(at, std::string::npos) << f << ":\n" << out;
-            std::string part = cmp ? out.substr(at, out.find('\n', at) - at) : out;
+            if (turned)
+                at += std::string("\nостановка & ").size();
+            std::string part = cmp ? out.substr(at, out.find(turned ? '&' : '\n', at) - at) : out;
             EXPECT_NE(part.find("нет смены знака"), std::string::npos) << f << (cmp ? " --compare" : "") << ":\n" << out;
             // done nowhere (the warning's "не выполнено" aside)
             for (std::size_t at; (at = part.find("не выполнено")) != std::string::npos;)
@@ -1189,7 +1361,7 @@ TEST(charset, every_table_is_in_the_locale_s_set_and_every_file_format_in_utf8)
     const std::pair<std::vector<std::string>, std::string> runs[] = {
         {{"--errors", "1", "0", "1", "0.1"}, "Метод половинного деления на отрезке"},
         {{"--compare", "0", "1", "0.1"}, "Три метода на отрезке"},
-        {{"--table", "0", "1", "0.1"}, "Точности на отрезке"},
+        {{"--table", "0", "1", "0.1"}, "Результаты при разных epsil на отрезке"},
     };
     for (const auto& [args, head] : runs) {
         auto koi = trace(args, {"LC_ALL=ru_RU.KOI8-R"});

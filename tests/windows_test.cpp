@@ -337,7 +337,7 @@ TEST_P(windows_trace, writes_what_the_posix_program_writes)
     ASSERT_EQ(posix.status, 0);
     std::string want = posix.out;
     if (!f.csv) {
-        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}, {"−", "-"}, {"≈", "~"}, {"²", "^2"}, {"…", "..."}})
+        for (auto [c, plain] : {std::pair{"—", "-"}, {"≤", "<="}, {"−", "-"}, {"≈", "~"}, {"²", "^2"}, {"…", "..."}, {"₀", "0"}})
             for (std::size_t at; (at = want.find(c)) != std::string::npos;)
                 want.replace(at, std::string(c).size(), plain);
         want = convert(want, "CP866");

@@ -28,9 +28,15 @@ const char* plain_for(char32_t c)
     case U'₋':
     case U'⁻':
         return "-";
+    case U'₀':
+        return "0";
     case U'₁':
     case U'¹':
         return "1";
+    case U'₊':
+        return "+";
+    case U'ε':
+        return "epsil";
     case U'₂':
         return "2";
     case U'²':

@@ -25,19 +25,30 @@ std::string subtitle(const std::string& what, const input& in)
            + "], ε = " + drawing::scientific(in.epsil());
 }
 
+// What the table says of a run that did not plainly meet its accuracy,
+// said under the picture's title too.
+std::string warned(const input& in, const run_of& r)
+{
+    return warning(r.m, r.r, in.lim1(), in.lim2(), one_sign(in));
+}
+
 } // namespace
 
 std::string convergence_picture(const input& in, const std::vector<run_of>& runs, bool compare)
 {
     std::vector<curve> curves;
-    for (const auto& r : runs)
+    std::vector<std::string> warnings;
+    for (const auto& r : runs) {
         curves.push_back({std::string(info(r.m).russian), errors(r)});
+        if (std::string w = warned(in, r); !w.empty())
+            warnings.push_back(compare ? std::string(info(r.m).shown) + ": " + w : w);
+    }
     std::string what = compare ? std::string(three_methods_titled) : std::string(info(runs[0].m).russian);
-    return svg(subtitle(what, in), curves, in.epsil());
+    return svg(subtitle(what, in), curves, in.epsil(), language::russian, warnings);
 }
 
 std::string method_picture(const input& in, const run_of& run)
 {
     origin s = start(run.m, in.lim1(), in.lim2());
-    return method_svg(run.m, run.ps, s.a, s.b, in.epsil());
+    return method_svg(run.m, run.ps, s.a, s.b, in.epsil(), warned(in, run));
 }

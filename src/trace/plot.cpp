@@ -1,7 +1,9 @@
 #include "trace/plot.h"
 
+#include "roots/root.h"
 #include "trace/contrast.h"
 #include "trace/svg.h"
+#include "trace/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,7 @@ namespace {
 using namespace drawing;
 
 constexpr int width = 800, height = 560;
-constexpr double left = 80, right = 545, top = 96, bottom = 510;
+constexpr double left = 80, right = 545, top = 112, bottom = 510;
 // dichotomy's graph ends higher, its intervals stand below it
 constexpr double graph_bottom = 300, strip_top = 336;
 constexpr int max_rows = 15;
@@ -30,6 +32,11 @@ const look cobweb{"#c0392b", "5 2", mark::circle, 1.5};
 const look approximation{"#c0392b", nullptr, mark::circle};
 const look origin_look{"black", nullptr, mark::square};
 const look interval{"#909090", "", mark::none, 5};
+// x*: an open diamond, unlike every pass's and the start's filled marks
+const look root_look{"black", nullptr, mark::diamond};
+const look root_line{"black", "1 3", mark::none, 1};
+// where the inset looks: dashed, larger than a marker, tied to the inset
+const look zoom{"#555555", "4 3", mark::none, 1};
 
 // The curves drawn: the equation in double.
 constexpr auto f = roots::real_ops<double>::f;
@@ -226,17 +233,22 @@ inset magnified(const std::vector<double>& xs, int from, const view& main, const
     double zy0 = at(main.sy, in.v.sy.hi), zy1 = at(main.sy, in.v.sy.lo);
     double cx = (zx0 + zx1) / 2, cy = (zy0 + zy1) / 2, hw = std::max(4.0, (zx1 - zx0) / 2),
            hh = std::max(4.0, (zy1 - zy0) / 2);
-    in.svg =
-        rect({cx - hw, cy - hh, cx + hw, cy + hh}, " fill=\"none\" stroke=\"black\"")
-        + rect({b.x0 - room_x, b.y0 - 4, b.x1 + 4, b.y1 + room_y}, " fill=\"white\" stroke=\"#999999\" class=\"inset\"")
-        + axes(in.v, 4, " font-size=\"10\"") + draw(in.v, from, in.to);
+    hw = std::max(hw, 9.0), hh = std::max(hh, 9.0);
+    box looked{cx - hw, cy - hh, cx + hw, cy + hh};
+    box outer{b.x0 - room_x, b.y0 - 4, b.x1 + 4, b.y1 + room_y};
+    // the lines from the looked-at box to the inset's nearer corners
+    double ox = outer.x0 > looked.x1 ? outer.x0 : outer.x1, lx = outer.x0 > looked.x1 ? looked.x1 : looked.x0;
+    in.svg = rect(looked, " fill=\"none\" stroke=\"#555555\" stroke-dasharray=\"4 3\" class=\"zoom\"")
+             + line(lx, looked.y0, ox, outer.y0, zoom) + line(lx, looked.y1, ox, outer.y1, zoom)
+             + rect(outer, " fill=\"white\" stroke=\"#555555\" stroke-width=\"1.5\" class=\"inset\"")
+             + axes(in.v, 4, " font-size=\"10\"") + draw(in.v, from, in.to);
     return in;
 }
 
-// The title, and the caption: the start, the accuracy and how many of
-// the passes the picture and its inset show.
-std::string heading(
-    const std::string& title, const std::string& start, float epsil, int shown, int passes, const inset& in = {})
+// The title, the warning under it, and the caption: the start, the
+// accuracy and how many of the passes the picture and its inset show.
+std::string heading(const std::string& title, const std::string& warning, const std::string& start, float epsil,
+    int shown, int passes, const inset& in = {})
 {
     std::string shows = "показаны все";
     if (in.to > shown) {
@@ -251,20 +263,47 @@ std::string heading(
     } else if (shown < passes) {
         shows = "показаны первые " + std::to_string(shown) + ", дальше приближения сливаются в масштабе графика";
     }
-    return text(width / 2.0, 30, title, " text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"")
-           + text(width / 2.0, 54, start + ", ε = " + scientific(epsil), " text-anchor=\"middle\"")
-           + text(width / 2.0, 72, "итераций: " + std::to_string(passes) + ", " + shows,
+    std::string s = text(width / 2.0, 28, title, " text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"");
+    if (!warning.empty())
+        s += text(width / 2.0, 50, escaped(warning),
+            " text-anchor=\"middle\" font-weight=\"bold\" fill=\"#a00000\" class=\"warning\"");
+    return s + text(width / 2.0, 72, start + ", ε = " + scientific(epsil), " text-anchor=\"middle\"")
+           + text(width / 2.0, 90, "итераций: " + std::to_string(passes) + ", " + shows,
                " text-anchor=\"middle\" class=\"caption\"");
 }
 
 // A label of a point, unless it would stand on the one before it.
-void label(std::string& s, ink& i, double& last, double x, double y, int k)
+void label(std::string& s, ink* i, double& last, double x, double y, const std::string& name,
+    const std::string& extra = "")
 {
     if (std::fabs(x - last) < 24)
         return;
-    s += text(x, y, x_(k), " text-anchor=\"middle\" font-style=\"italic\"");
-    inked(i, x - 8, y - 10, x + 8, y);
+    s += text(x, y, name, " text-anchor=\"middle\" font-style=\"italic\"" + extra);
+    if (i)
+        inked(*i, x - 8, y - 10, x + 8, y);
     last = x;
+}
+
+// x* in the legend, when the view holds it.
+std::pair<look, std::string> root_entry(const view& v)
+{
+    if (v.sx.lo < roots::root_hi && roots::root_hi < v.sx.hi)
+        return {root_look, std::string(picture_root)};
+    return {{"black", nullptr, mark::none}, ""};
+}
+
+// x* at (x*, y) when the view holds it: its mark, and its name beside it.
+std::string root_at(const view& v, double y, ink* i = nullptr, double dy = -10)
+{
+    if (!(v.sx.lo < roots::root_hi && roots::root_hi < v.sx.hi))
+        return "";
+    double x = at(v.sx, roots::root_hi), py = at(v.sy, y);
+    if (i)
+        inked(*i, x - 8, py + dy - 10, x + 8, py + dy);
+    return marker(x, py, root_look, of("root", v))
+           + text(x + 7, py + dy, "x*",
+               " font-style=\"italic\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""
+                   + std::string(v.tag.empty() ? "" : " font-size=\"10\""));
 }
 
 // x0 and the passes' values, x_k at k.
@@ -293,7 +332,7 @@ std::string tangents(const std::vector<double>& xs, int from, int to, const view
     return s;
 }
 
-std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float epsil)
+std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float epsil, const std::string& warning)
 {
     std::vector<double> xs = values_of(x0, passes);
     auto [xlo, xhi] = padded(*std::min_element(xs.begin(), xs.end()), *std::max_element(xs.begin(), xs.end()));
@@ -304,8 +343,14 @@ std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float e
     ink drawn;
     std::string s = axes(v) + plotted(f, v, &drawn) + tangents(xs, 0, shown, v, &drawn);
     double last = -1e9, y_axis = at(v.sy, 0);
-    for (int k = 0; k <= shown; ++k)
-        label(s, drawn, last, at(v.sx, xs[k]), k < shown && f(xs[k]) < 0 ? y_axis - 10 : y_axis + 18, k);
+    // the passes' names on the side of the axis away from the tangents
+    auto names = [&](std::string& s, const view& v, int from, int to, ink* i, const std::string& font) {
+        double y_axis = at(v.sy, 0);
+        for (int k = from; k <= to; ++k)
+            label(s, i, last, at(v.sx, xs[k]), k < to && f(xs[k]) < 0 ? y_axis - 10 : y_axis + 18, x_(k), font);
+    };
+    names(s, v, 0, shown, &drawn, "");
+    s += root_at(v, 0, &drawn, -8);
     s += marker(at(v.sx, x0), y_axis, origin_look, " class=\"start\"");
     inset in = magnified(
         xs, shown, v, drawn,
@@ -313,14 +358,20 @@ std::string newton_svg(const std::vector<roots::pass>& passes, float x0, float e
             auto [ylo, yhi] = range_of(f, lo, hi);
             return view{{lo, hi, b.x0, b.x1}, {ylo, yhi, b.y1, b.y0}, ""};
         },
-        [&](const view& iv, int from, int to) { return plotted(f, iv) + tangents(xs, from, to, iv); });
+        [&](const view& iv, int from, int to) {
+            std::string t = plotted(f, iv) + tangents(xs, from, to, iv);
+            last = -1e9;
+            names(t, iv, from, to, nullptr, " font-size=\"10\"");
+            return t + root_at(iv, 0, nullptr, -6);
+        });
     return head(width, height, "Метод Ньютона")
-           + heading("Метод Ньютона: касательные к графику f", "x₀ = " + number(x0, 9), epsil, shown,
+           + heading("Метод Ньютона: касательные к графику f", warning, "x₀ = " + number(x0, 9), epsil, shown,
                static_cast<int>(passes.size()), in)
            + s + in.svg
            + legend(right + 16, top + 12,
-               {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {tangent, "касательная в (xₖ, f(xₖ))"},
-                   {approximation, "xₖ₊₁: нуль касательной"}, {origin_look, "начальное приближение x₀"}})
+               {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {tangent, "касательная в точке (xₖ, f(xₖ))"},
+                   {approximation, "xₖ₊₁ — точка пересечения\nкасательной с осью Ox"},
+                   {origin_look, "начальное приближение x₀"}, root_entry(v)})
            + tail();
 }
 
@@ -343,7 +394,7 @@ std::string web(const std::vector<double>& xs, int from, int to, const view& v, 
     return s;
 }
 
-std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, float epsil)
+std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, float epsil, const std::string& warning)
 {
     std::vector<double> xs = values_of(x0, passes);
     auto [lo, hi] = padded(*std::min_element(xs.begin(), xs.end()), *std::max_element(xs.begin(), xs.end()));
@@ -356,7 +407,8 @@ std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, floa
     s += web(xs, 0, shown, v, &drawn);
     double last = -1e9;
     for (int k = 0; k <= shown; ++k)
-        label(s, drawn, last, at(v.sx, xs[k]) + 14, at(v.sy, xs[k]) + 18, k);
+        label(s, &drawn, last, at(v.sx, xs[k]) + 14, at(v.sy, xs[k]) + 18, x_(k));
+    s += root_at(v, roots::root_hi, &drawn, -8);
     s += marker(at(v.sx, x0), at(v.sy, x0), origin_look, " class=\"start\"");
     inset in = magnified(
         xs, shown, v, drawn,
@@ -365,19 +417,24 @@ std::string iteration_svg(const std::vector<roots::pass>& passes, float x0, floa
         },
         [&](const view& iv, int from, int to) {
             box b = frame(iv);
-            return plotted(phi_of, iv) + line(b.x0, b.y1, b.x1, b.y0, diagonal) + web(xs, from, to, iv);
+            std::string t = plotted(phi_of, iv) + line(b.x0, b.y1, b.x1, b.y0, diagonal) + web(xs, from, to, iv);
+            double last = -1e9;
+            for (int k = from; k <= to; ++k)
+                label(t, nullptr, last, at(iv.sx, xs[k]) + 12, at(iv.sy, xs[k]) + 14, x_(k), " font-size=\"10\"");
+            return t + root_at(iv, roots::root_hi, nullptr, -6);
         });
     return head(width, height, "Метод простых итераций")
-           + heading("Метод простых итераций: xₖ₊₁ = φ(xₖ)", "x₀ = " + number(x0, 9), epsil, shown,
+           + heading("Метод простых итераций: xₖ₊₁ = φ(xₖ)", warning, "x₀ = " + number(x0, 9), epsil, shown,
                static_cast<int>(passes.size()), in)
            + s + in.svg
            + legend(right + 16, top + 12,
                {{graph, "y = φ(x) = ln(2 + e⁻ˣ)"}, {diagonal, "y = x"}, {cobweb, "ход итераций xₖ₊₁ = φ(xₖ)"},
-                   {origin_look, "начальное приближение x₀"}})
+                   {origin_look, "начальное приближение x₀"}, root_entry(v)})
            + tail();
 }
 
-std::string dichotomy_svg(const std::vector<roots::pass>& passes, float a, float b, float epsil)
+std::string dichotomy_svg(
+    const std::vector<roots::pass>& passes, float a, float b, float epsil, const std::string& warning)
 {
     auto [lo, hi] = padded(std::min(a, b), std::max(a, b), 0.05);
     auto [ylo, yhi] = range_of(f, lo, hi);
@@ -393,8 +450,8 @@ std::string dichotomy_svg(const std::vector<roots::pass>& passes, float a, float
         ++shown;
 
     std::string s = head(width, height, "Метод половинного деления");
-    s += heading("Метод половинного деления: вложенные отрезки",
-        "[a, b] = [" + number(a, 9) + "; " + number(b, 9) + "]", epsil, shown, static_cast<int>(passes.size()));
+    s += heading("Метод половинного деления: вложенные отрезки", warning,
+        "[a; b] = [" + number(a, 9) + "; " + number(b, 9) + "]", epsil, shown, static_cast<int>(passes.size()));
     s += axes(v) + plotted(f, v);
     s += marker(at(sx, a), at(sy, f(a)), origin_look, " class=\"start\"");
     s += marker(at(sx, b), at(sy, f(b)), origin_look, " class=\"start\"");
@@ -410,19 +467,40 @@ std::string dichotomy_svg(const std::vector<roots::pass>& passes, float a, float
     }
     for (int k = 0; k < shown; ++k)
         s += line(at(sx, passes[k].x), at(sy, 0), at(sx, passes[k].x), at(sy, f(passes[k].x)), drop);
+    // x* on the axis, and its line down through the intervals that hold it
+    if (lo < roots::root_hi && roots::root_hi < hi) {
+        double x = at(sx, roots::root_hi);
+        s += line(x, at(sy, 0), x, strip_top + 8 + shown * row + 8, root_line, " class=\"root-line\"");
+        s += root_at(v, 0);
+    }
     s += legend(right + 16, top + 12,
-        {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {origin_look, "концы a и b"}, {interval, "[aₖ, bₖ] после k итераций"},
-            {approximation, "середина xₖ₊₁"}});
+        {{graph, "f(x) = eˣ − e⁻ˣ − 2"}, {origin_look, "концы a и b"}, {interval, "[aₖ; bₖ] после k итераций"},
+            {approximation, "середина xₖ₊₁"}, root_entry(v)});
     return s + tail();
 }
 
 } // namespace
 
-std::string method_svg(roots::method m, const std::vector<roots::pass>& passes, float x0_or_a, float b, float epsil)
+std::string warning(roots::method m, const roots::reached& r, float lim1, float lim2, bool rootless)
+{
+    std::string s;
+    auto add = [&](const std::string& w) { s += (s.empty() ? "" : "; ") + w; };
+    if (m == roots::method::dichotomy && rootless)
+        add(std::string(picture_rootless));
+    else if (r.how != roots::stop::met)
+        add(filled(picture_unmet, {{"how", std::string(stop_words[static_cast<int>(r.how)])}}));
+    if (!(std::min(lim1, lim2) <= r.x && r.x <= std::max(lim1, lim2)))
+        add(filled(picture_outside,
+            {{"x", number(r.x, 9)}, {"ab", "[" + number(lim1, 9) + "; " + number(lim2, 9) + "]"}}));
+    return s;
+}
+
+std::string method_svg(roots::method m, const std::vector<roots::pass>& passes, float x0_or_a, float b, float epsil,
+    const std::string& warning)
 {
     if (m == roots::method::dichotomy)
-        return dichotomy_svg(passes, x0_or_a, b, epsil);
+        return dichotomy_svg(passes, x0_or_a, b, epsil, warning);
     if (m == roots::method::iteration)
-        return iteration_svg(passes, x0_or_a, epsil);
-    return newton_svg(passes, x0_or_a, epsil);
+        return iteration_svg(passes, x0_or_a, epsil, warning);
+    return newton_svg(passes, x0_or_a, epsil, warning);
 }

@@ -27,6 +27,17 @@ cell maybe(const std::optional<double>& v, int digits = 9)
     return v ? value(*v, digits) : cell{};
 }
 
+// Whether x lies outside the interval, and the interval as the notes write it.
+bool outside(const input& in, float x)
+{
+    return !(std::min(in.lim1(), in.lim2()) <= x && x <= std::max(in.lim1(), in.lim2()));
+}
+
+std::string interval_only(const input& in)
+{
+    return interval_text(num(in.lim1()), num(in.lim2()));
+}
+
 // The distance from x to the next float away from zero.
 double ulp(float x)
 {
@@ -200,6 +211,8 @@ table passes_table(const input& in, const run_of& run, bool errors)
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
         t.notes.push_back(std::string(one_sign_why));
     }
+    if (outside(in, r.x))
+        t.notes.push_back(filled(outside_line, {{"x", num(r.x)}, {"ab", interval_only(in)}}));
     return t;
 }
 
@@ -218,6 +231,10 @@ table compare_table(const input& in, const std::vector<run_of>& runs)
                           word(stop_word(f.m, in, f.r.how)), value(error_of(f.r.x)),
                           maybe(known.proved), maybe(known.estimate), value(rd.x, 17), count(rd.n)});
     }
+    for (const auto& f : runs)
+        if (outside(in, f.r.x))
+            t.notes.push_back(filled(outside_of,
+                {{"m", std::string(info(f.m).heading)}, {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
     if (one_sign(in)) {
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
         t.notes.push_back(std::string(one_sign_why));
@@ -262,9 +279,13 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
     for (const auto& c : {heads::epsil, heads::name, heads::n, heads::n_priori, heads::x, heads::error, heads::how,
                           heads::bound, heads::guess})
         t.columns.push_back({c});
+    std::vector<std::string> outsides;
     for (float epsil : epsils) {
         for (const auto& i : methods) {
             run_of f = traced(i.m, in, epsil);
+            if (outside(in, f.r.x))
+                outsides.push_back(filled(outside_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)},
+                                                          {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
             std::optional<long long> priori;
             if (i.m == method::dichotomy)
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
@@ -280,6 +301,7 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
     t.notes.push_back(std::string(priori_dichotomy));
     t.notes.push_back(std::string(priori_iteration));
     t.notes.push_back(std::string(priori_float));
+    t.notes.insert(t.notes.end(), outsides.begin(), outsides.end());
     if (one_sign(in)) {
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
         t.notes.push_back(std::string(one_sign_why));

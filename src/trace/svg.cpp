@@ -210,10 +210,18 @@ std::string legend(double x, double y, const std::vector<std::pair<look, std::st
 {
     std::string s;
     for (const auto& [l, name] : entries) {
+        if (name.empty())
+            continue;
         if (l.dash)
             s += line(x, y, x + 36, y, l);
         s += marker(x + 18, y, l);
-        s += text(x + 44, y + 4, escaped(name), " font-size=\"12\" class=\"legend\"");
+        // a name of two lines has its second under the first
+        std::size_t cut = name.find('\n');
+        s += text(x + 44, y + 4, escaped(name.substr(0, cut)), " font-size=\"12\" class=\"legend\"");
+        if (cut != std::string::npos) {
+            y += 16;
+            s += text(x + 44, y + 4, escaped(name.substr(cut + 1)), " font-size=\"12\" class=\"legend\"");
+        }
         y += 22;
     }
     return s;
@@ -226,7 +234,7 @@ namespace {
 using namespace drawing;
 
 constexpr int width = 800, height = 500;
-constexpr double left = 90, right = 530, top = 70, bottom = height - 60;
+constexpr double left = 90, right = 530, bottom = height - 60;
 
 // The methods' lines, and the accuracy's.
 const look looks[] = {
@@ -249,8 +257,10 @@ const words english_words{
 
 } // namespace
 
-std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil, language lang)
+std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil, language lang,
+    const std::vector<std::string>& warnings)
 {
+    const double top = 70 + 18 * static_cast<double>(warnings.size());
     const words& w = lang == language::russian ? russian_words : english_words;
     // the range: whole decades around every error, and epsil (an error of
     // 0 has no place on a logarithmic axis, and is left out)
@@ -275,6 +285,14 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
     int d_hi = static_cast<int>(std::ceil(std::log10(hi)));
     if (d_hi <= d_lo)
         d_hi = d_lo + 1;
+    // epsil inside the frame, never on its edge
+    if (epsil > 0) {
+        double de = std::log10(epsil);
+        if (de < d_lo + 0.15)
+            --d_lo;
+        if (de > d_hi - 0.15)
+            ++d_hi;
+    }
     int n_max = static_cast<int>(passes);
     scale sx{1, static_cast<double>(n_max), left, right};
     scale sy{static_cast<double>(d_lo), static_cast<double>(d_hi), bottom, top};
@@ -283,6 +301,9 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
     std::string s = head(width, height, lang == language::russian ? "Сходимость методов" : "Convergence");
     s += text(width / 2.0, 28, w.title, " text-anchor=\"middle\" font-size=\"16\" font-weight=\"bold\"");
     s += text(width / 2.0, 50, escaped(subtitle), " text-anchor=\"middle\"");
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        s += text(width / 2.0, 68 + 18 * static_cast<double>(i), escaped(warnings[i]),
+            " text-anchor=\"middle\" font-weight=\"bold\" fill=\"#a00000\" class=\"warning\"");
 
     // decades on the y axis, passes on the x axis
     const look grid{"#dddddd", "", mark::none, 1};
@@ -311,6 +332,9 @@ std::string svg(const std::string& subtitle, const std::vector<curve>& curves, d
     if (epsil > 0) {
         double y = y_of(epsil);
         s += line(left, y, right, y, accuracy, " class=\"epsil\"");
+        s += text(right - 6, y - 5, "ε = " + scientific(epsil, lang),
+            " text-anchor=\"end\" font-size=\"12\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\""
+            " class=\"epsil-label\"");
         entries.push_back({accuracy, "ε = " + scientific(epsil, lang)});
     }
     for (std::size_t i = 0; i < curves.size(); ++i) {

@@ -20,9 +20,10 @@ struct curve {
 enum class language { russian, english };
 
 // The error of each pass on a logarithmic axis, one line per method; epsil
-// is drawn as a line of its own when it is positive.
-std::string svg(
-    const std::string& subtitle, const std::vector<curve>& curves, double epsil, language lang = language::russian);
+// is drawn as a line of its own, inside the frame and named, when it is
+// positive. The warnings stand under the subtitle, a line each.
+std::string svg(const std::string& subtitle, const std::vector<curve>& curves, double epsil,
+    language lang = language::russian, const std::vector<std::string>& warnings = {});
 
 namespace drawing {
 
@@ -76,8 +77,9 @@ std::string scientific(double v, language lang = language::russian);
 // times a power of ten, about count of them.
 double tick_step(double lo, double hi, int count);
 
-// The legend: a sample of each look with its name, one under another,
-// from (x, y) down.
+// The legend: a sample of each look with its name (of two lines where it
+// holds a line end), one under another, from (x, y) down; an entry with no
+// name is left out.
 std::string legend(double x, double y, const std::vector<std::pair<look, std::string>>& entries);
 
 } // namespace drawing

@@ -27,8 +27,8 @@ inline constexpr column_name x{"x", "x", "$x$"};
 inline constexpr column_name fx{"f(x)", "f(x)", "$f(x)$"};
 inline constexpr column_name d{"d", "d", "$d$"};
 inline constexpr column_name e{"eₖ", "e_k", "$e_k$"};
-inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_k-1", "$e_k/e_{k-1}$"};
-inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_k-1^2", "$e_k/e_{k-1}^2$"};
+inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_(k-1)", "$e_k/e_{k-1}$"};
+inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_(k-1)^2", "$e_k/e_{k-1}^2$"};
 inline constexpr column_name order{"pₖ", "p_k", "$p_k$"};
 inline constexpr column_name how{"остановка", "остановка", "остановка"};
 inline constexpr column_name bound{"граница", "граница", "граница"};
@@ -36,8 +36,8 @@ inline constexpr column_name guess{"оценка", "оценка", "оценка
 inline constexpr column_name name{"метод", "метод", "метод"};
 inline constexpr column_name n{"N", "N", "$N$"};
 inline constexpr column_name error{"погрешность", "погрешность", "$|x - x^*|$"};
-inline constexpr column_name x_double{"x в double", "x_double", "$x$ в double"};
-inline constexpr column_name n_double{"N в double", "N_double", "$N$ в double"};
+inline constexpr column_name x_double{"x в двойной точности", "x_double", "$x$ в двойной точности"};
+inline constexpr column_name n_double{"N в двойной точности", "N_double", "$N$ в двойной точности"};
 inline constexpr column_name epsil{"epsil", "epsil", "$\\varepsilon$"};
 inline constexpr column_name n_priori{"N по оценке", "N_оценка", "$N$ по оценке"};
 } // namespace heads
@@ -45,18 +45,27 @@ inline constexpr column_name n_priori{"N по оценке", "N_оценка", "
 // What a table's head says of its input.
 inline std::string interval_text(const std::string& a, const std::string& b)
 {
-    return "[" + a + ", " + b + "]";
+    return "[" + a + "; " + b + "]";
 }
 inline constexpr std::string_view on_interval = " на отрезке ";
 inline constexpr std::string_view epsil_is = ", epsil = ";
-inline constexpr std::string_view x0_is = ", x0 = ";
+inline constexpr std::string_view x0_is = ", x₀ = ";
 inline constexpr std::string_view three_methods = "Три метода на отрезке ";
-inline constexpr std::string_view accuracies_on = "Точности на отрезке ";
+inline constexpr std::string_view accuracies_on = "Результаты при разных epsil на отрезке ";
 inline constexpr std::string_view root_is = "x* = ln(1 + √2) = ";
 
 // The pictures' subtitles.
 inline constexpr std::string_view three_methods_titled = "три метода";
 inline constexpr std::string_view picture_interval = ", отрезок ";
+
+// What a picture says under its title when its run did not simply meet ε
+// inside the interval, as its table says it; in the picture of three
+// methods each line begins with the method's name.
+inline constexpr std::string_view picture_rootless = "нет смены знака: найденное значение — не корень";
+inline constexpr std::string_view picture_unmet = "остановка: {how}, условие d ≤ ε не выполнено";
+inline constexpr std::string_view picture_outside = "x = {x} вне отрезка {ab}";
+inline constexpr std::string_view picture_root = "корень x* = ln(1 + √2)";
+inline constexpr std::string_view picture_zoom = "область вставки";
 
 // The stop lines under a one-method table.
 inline constexpr std::string_view stop_met = "Остановка: на итерации {n} выполнено условие d ≤ epsil (d = {d}).";
@@ -76,15 +85,21 @@ inline constexpr std::string_view one_sign_line
 inline constexpr std::string_view one_sign_why
     = "Условие f(a)·f(b) < 0 не выполнено: метод половинного деления неприменим (середины сходятся к концу b).";
 
+// A result outside the interval, under a table: of its one method, of a
+// method of --compare, of a method at an accuracy of --table.
+inline constexpr std::string_view outside_line = "Найденное значение x = {x} лежит вне отрезка {ab}.";
+inline constexpr std::string_view outside_of = "{m}: найденное значение x = {x} лежит вне отрезка {ab}.";
+inline constexpr std::string_view outside_at = "{m} при epsil = {e}: найденное значение x = {x} лежит вне отрезка {ab}.";
+
 // What the a-priori counts of the table over accuracies bound.
 inline constexpr std::string_view priori_dichotomy
     = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉, а если |b − a| ≤ epsil, то 0, — наименьшее N ≥ 0, при котором"
       " длина отрезка d = |b − a|/2ᴺ не больше epsil, так что в точной арифметике проверка d ≤ epsil останавливает"
       " метод ровно на этой итерации (при оценке 0 — на первой: одну итерацию метод делает всегда); погрешность тогда"
-      " не больше d, если на концах отрезка f разных знаков.";
+      " не больше d, если f принимает на концах отрезка значения разных знаков.";
 inline constexpr std::string_view priori_iteration
-    = "N по оценке для простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
-      " между x0 и x1 (на нём лежат все приближения) и d₁ = |x1 − x0|; d каждой итерации не больше L·d предыдущей,"
+    = "N по оценке для метода простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
+      " между x₀ и x₁ (на нём лежат все приближения) и d₁ = |x₁ − x₀|; d каждой итерации не больше L·d предыдущей,"
       " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
       " L/(1 − L)·epsil). Для метода Ньютона такой оценки нет.";
 inline constexpr std::string_view priori_float
@@ -124,7 +139,7 @@ inline constexpr std::string_view one_file_twice = "параметры {a} и {b
 inline constexpr std::string_view one_method_only = "параметр {o} — только для одного метода";
 inline constexpr std::string_view too_few = "не хватает аргументов: нужны МЕТОД A B EPSIL";
 inline constexpr std::string_view too_few_compare = "не хватает аргументов: нужны A B EPSIL";
-inline constexpr std::string_view too_few_table = "не хватает аргументов: нужны A B [EPSIL...]";
+inline constexpr std::string_view too_few_table = "не хватает аргументов: нужны A B [EPSIL…]";
 inline constexpr std::string_view one_too_many = "лишний аргумент «{a}»";
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
@@ -136,7 +151,7 @@ inline constexpr std::string_view cannot_create = "не удалось созд�
 inline constexpr std::string_view help_text = R"(Использование:
   roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
   roots-trace --compare [--format=ФОРМАТ] [--svg=ФАЙЛ] A B EPSIL
-  roots-trace --table [--format=ФОРМАТ] A B [EPSIL...]
+  roots-trace --table [--format=ФОРМАТ] A B [EPSIL…]
   roots-trace --help | --version
 
 Находит корень уравнения e^x − e^(−x) − 2 = 0 на отрезке [A, B] с
@@ -162,7 +177,8 @@ inline constexpr std::string_view help_text = R"(Использование:
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
                    причина остановки, погрешность |x − x*|, где
                    x* = ln(1 + √2), граница погрешности и, для
-                   сравнения, x и N того же метода в double
+                   сравнения, x и N того же метода в двойной
+                   точности
   -t, --table      таблица для нескольких EPSIL (по умолчанию 1e-1 … 1e-8):
                    N, x, погрешность и причина остановки каждого метода
                    рядом с априорной оценкой числа итераций
@@ -184,13 +200,13 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Примеры:
   roots-trace 1 0 1 0.01
-        каждая итерация метода половинного деления на [0, 1]
+        каждая итерация метода половинного деления на [0; 1]
   roots-trace --errors ньютон 0 1 1e-7
         погрешности и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
         метод Ньютона при EPSIL = 0: цикл из двух значений
   roots-trace --compare 0 1 1e-8
-        три метода в float и в double
+        три метода в одинарной и в двойной точности
   roots-trace --table 0 1
         число итераций при EPSIL от 1e-1 до 1e-8 и его оценки
   roots-trace --csv 2 0 1 1e-6 > iterations.csv

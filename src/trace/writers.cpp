@@ -25,9 +25,8 @@ struct parts {
     std::string exponent; // without leading zeros, "-7"; empty when none
 };
 
-parts split(const cell& c)
+parts split_printed(const std::string& s)
 {
-    std::string s = c.k == cell::count ? std::to_string(static_cast<long long>(c.v)) : num(c.v, c.digits);
     auto e = s.find('e');
     if (e == std::string::npos)
         return {s, ""};
@@ -36,6 +35,11 @@ parts split(const cell& c)
     exp = exp.substr(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
     exp.erase(0, std::min(exp.find_first_not_of('0'), exp.size() - 1));
     return {s.substr(0, e), (minus ? "-" : "") + exp};
+}
+
+parts split(const cell& c)
+{
+    return split_printed(c.k == cell::count ? std::to_string(static_cast<long long>(c.v)) : num(c.v, c.digits));
 }
 
 std::string comma(std::string s)
@@ -51,6 +55,29 @@ std::string superscript(const std::string& exp)
     for (char c : exp)
         out += c == '-' ? "⁻" : digits[c - '0'];
     return out;
+}
+
+// A number as printed ("-1.5e-07"), in the Russian notation of the cells
+// of Markdown (−1,5·10⁻⁷) or, inside mathematics, of LaTeX (-1{,}5\cdot10^{-7}).
+std::string russian(format f, const std::string& printed)
+{
+    bool minus = !printed.empty() && printed[0] == '-';
+    parts p = split_printed(printed.substr(minus ? 1 : 0));
+    std::string m = comma(p.mantissa);
+    // a power of ten alone, as a course writes an accuracy: 10⁻⁸
+    bool power = m == "1" && !p.exponent.empty();
+    if (f == format::markdown)
+        return (minus ? "−" : "")
+               + (p.exponent.empty() ? m : (power ? "" : m + "·") + "10" + superscript(p.exponent));
+    // a comma in braces, so that mathematics sets it as a decimal one
+    std::string tex = minus ? "-" : "";
+    if (p.exponent.empty() || !power) {
+        for (char ch : m)
+            tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
+    }
+    if (p.exponent.empty())
+        return tex;
+    return tex + (power ? "" : "\\cdot ") + "10^{" + p.exponent + "}";
 }
 
 bool numeric(const table& t, std::size_t col)
@@ -145,16 +172,87 @@ std::string markdown_escaped(std::string_view s)
     return out;
 }
 
+// The end of the UTF-8 character that begins at i.
+std::size_t after(std::string_view s, std::size_t i)
+{
+    for (++i; i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;)
+        ++i;
+    return i;
+}
+
+bool digit_at(std::string_view s, std::size_t i)
+{
+    return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
+
+bool letter_at(std::string_view s, std::size_t i)
+{
+    return i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'));
+}
+
+// The length of the number printed at i in a text ("-1.5e-07", "0.25",
+// "10"), or 0: none stands right after a letter, a digit or a point (as
+// the 0 of x0), and a sign is one only before a digit.
+std::size_t number_at(std::string_view s, std::size_t i)
+{
+    if (i > 0 && (letter_at(s, i - 1) || digit_at(s, i - 1) || s[i - 1] == '.'))
+        return 0;
+    std::size_t k = i + (s[i] == '-');
+    if (!digit_at(s, k))
+        return 0;
+    while (digit_at(s, k))
+        ++k;
+    if (k < s.size() && s[k] == '.' && digit_at(s, k + 1))
+        for (++k; digit_at(s, k);)
+            ++k;
+    if (k < s.size() && s[k] == 'e') {
+        std::size_t e = k + 1 + (k + 1 < s.size() && (s[k + 1] == '-' || s[k + 1] == '+'));
+        if (digit_at(s, e))
+            for (k = e; digit_at(s, k);)
+                ++k;
+    }
+    return letter_at(s, k) ? 0 : k - i;
+}
+
+// Whether the word w stands at i, with no Latin letter either side.
+bool word_at(std::string_view s, std::size_t i, std::string_view w)
+{
+    return s.substr(i, w.size()) == w && !(i > 0 && letter_at(s, i - 1)) && !letter_at(s, i + w.size());
+}
+
+// The accuracy as the program's texts spell it in ASCII, and as a
+// document does.
+constexpr std::string_view epsil_word = "epsil";
+
+// A head or a note in the notation of Markdown's cells: decimal commas,
+// powers of ten raised, the true minus, ε.
+std::string russian_prose(std::string_view s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::size_t n = number_at(s, i)) {
+            out += russian(format::markdown, std::string(s.substr(i, n)));
+            i += n;
+        } else if (word_at(s, i, epsil_word)) {
+            out += "ε";
+            i += epsil_word.size();
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
 std::string markdown_table(const table& t)
 {
     std::string out;
     for (const auto& h : t.head)
-        out += markdown_escaped(h) + "\n\n";
+        out += markdown_escaped(russian_prose(h)) + "\n\n";
     auto cols = shown_columns(t, false);
     std::string rule = "|";
     out += "|";
     for (std::size_t i : cols) {
-        out += " " + markdown_escaped(t.columns[i].name.text) + " |";
+        out += " " + markdown_escaped(russian_prose(t.columns[i].name.text)) + " |";
         rule += numeric(t, i) ? " ---: |" : " :--- |";
     }
     out += "\n" + rule + "\n";
@@ -165,7 +263,7 @@ std::string markdown_table(const table& t)
         out += "\n";
     }
     for (const auto& n : t.notes)
-        out += "\n" + markdown_escaped(n) + "\n";
+        out += "\n" + markdown_escaped(russian_prose(n)) + "\n";
     return out;
 }
 
@@ -199,27 +297,260 @@ std::string tex_escaped(std::string_view s)
     return out;
 }
 
+// Whether the character at i belongs to the words around a formula: a
+// Cyrillic letter, a quote, a dash, an ellipsis.
+bool wordy(std::string_view s, std::size_t i)
+{
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xD0 && c <= 0xD3)
+        return true;
+    for (std::string_view w : {"«", "»", "—", "…"})
+        if (s.substr(i, w.size()) == w)
+            return true;
+    return false;
+}
+
+// The raised and lowered signs of the texts, as TeX writes them.
+constexpr std::pair<std::string_view, char> lowered[] = {{"₀", '0'}, {"₁", '1'}, {"₂", '2'}, {"₃", '3'}, {"₄", '4'},
+    {"₅", '5'}, {"₆", '6'}, {"₇", '7'}, {"₈", '8'}, {"₉", '9'}, {"ₖ", 'k'}, {"ₙ", 'n'}, {"₋", '-'}, {"₊", '+'}};
+constexpr std::pair<std::string_view, char> raised[] = {{"⁰", '0'}, {"¹", '1'}, {"²", '2'}, {"³", '3'}, {"⁴", '4'},
+    {"⁵", '5'}, {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"ᴺ", 'N'}, {"ⁿ", 'n'}, {"ˣ", 'x'}, {"⁻", '-'},
+    {"⁺", '+'}};
+
+// The run of signs of table at i, as TeX's characters, and its length.
+template <std::size_t n>
+std::pair<std::string, std::size_t> run_of(std::string_view s, std::size_t i, const std::pair<std::string_view, char> (&table)[n])
+{
+    std::string tex;
+    std::size_t from = i;
+    for (bool found = true; found && i < s.size();) {
+        found = false;
+        for (const auto& [sign, c] : table)
+            if (s.substr(i, sign.size()) == sign) {
+                tex += c;
+                i += sign.size();
+                found = true;
+                break;
+            }
+    }
+    return {tex, i - from};
+}
+
+// A formula of a note in TeX's mathematics, without the dollars.
+std::string math(std::string_view s)
+{
+    static const std::pair<std::string_view, std::string_view> signs[] = {{"−", "-"}, {"·", "\\cdot "},
+        {"≤", "\\le "}, {"<=", "\\le "}, {"≥", "\\ge "}, {"≈", "\\approx "}, {"⌈", "\\lceil "},
+        {"⌉", "\\rceil "}, {"φ′", "\\varphi'"}, {"φ", "\\varphi "}, {"ε", "\\varepsilon "}, {"′", "'"},
+        {"*", "^*"}, {" (", "\\ ("}, {"{", "\\{"}, {"}", "\\}"}, {"%", "\\%"}, {"&", "\\&"}, {"#", "\\#"},
+        {"$", "\\$"}, {"_", "\\_"}, {"\\", "\\backslash "}, {"~", "\\sim "}};
+    static const std::pair<std::string_view, std::string_view> words[] = {
+        {"epsil", "\\varepsilon "}, {"ln", "\\ln "}, {"log", "\\log "}, {"max", "\\max "}, {"min", "\\min "},
+        {"exp", "\\exp "}};
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::size_t n = number_at(s, i)) {
+            out += russian(format::latex, std::string(s.substr(i, n)));
+            i += n;
+            continue;
+        }
+        if (s.substr(i, std::string_view("√").size()) == "√") {
+            i += std::string_view("√").size();
+            std::size_t k = i;
+            while (digit_at(s, k))
+                ++k;
+            out += "\\sqrt{" + std::string(s.substr(i, k - i)) + "}";
+            i = k;
+            continue;
+        }
+        if (auto [tex, n] = run_of(s, i, lowered); n) {
+            out += "_{" + tex + "}";
+            i += n;
+            continue;
+        }
+        if (auto [tex, n] = run_of(s, i, raised); n) {
+            out += "^{" + tex + "}";
+            i += n;
+            continue;
+        }
+        bool done = false;
+        for (const auto& [w, tex] : words)
+            if (word_at(s, i, w)) {
+                out += tex;
+                i += w.size();
+                done = true;
+                break;
+            }
+        for (const auto& [from, to] : signs)
+            if (!done && s.substr(i, from.size()) == from) {
+                out += to;
+                i += from.size();
+                done = true;
+            }
+        if (!done)
+            out += s[i++];
+    }
+    return out;
+}
+
+// A run of a note between its words: its formulas, each apart in
+// mathematics (split where a comma or a semicolon and a space stand
+// outside brackets), and the spaces, punctuation and unmatched brackets
+// around them in text.
+std::string formulas(std::string_view run)
+{
+    auto punctuation = [](char c) { return c == ' ' || c == ',' || c == '.' || c == ';' || c == ':'; };
+    auto unmatched = [](std::string_view core, char open, char close) {
+        return std::count(core.begin(), core.end(), open) - std::count(core.begin(), core.end(), close);
+    };
+    std::size_t a = 0, b = run.size();
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        while (a < b && punctuation(run[a]))
+            ++a, trimmed = true;
+        while (b > a && punctuation(run[b - 1]))
+            --b, trimmed = true;
+        std::string_view core = run.substr(a, b - a);
+        // a formula neither ends with an opening bracket nor begins with a
+        // closing one, nor has one unmatched at its ends
+        for (auto [open, close] : {std::pair{'(', ')'}, {'[', ']'}}) {
+            if (b > a && (run[b - 1] == open || (run[b - 1] == close && unmatched(core, open, close) < 0)))
+                --b, trimmed = true;
+            else if (b > a && (run[a] == close || (run[a] == open && unmatched(core, open, close) > 0)))
+                ++a, trimmed = true;
+        }
+    }
+    std::string_view core = run.substr(a, b - a);
+    if (core.empty())
+        return tex_escaped(run);
+    std::string out = tex_escaped(run.substr(0, a));
+    int depth = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= core.size(); ++i) {
+        bool cut = i == core.size();
+        if (!cut) {
+            char c = core[i];
+            depth += (c == '(' || c == '[') - (c == ')' || c == ']');
+            cut = depth == 0 && (c == ',' || c == ';') && i + 1 < core.size() && core[i + 1] == ' ';
+        }
+        if (cut) {
+            out += "$" + math(core.substr(from, i - from)) + "$";
+            if (i < core.size())
+                out += core.substr(i, 2);
+            from = i + 2;
+            ++i;
+        }
+    }
+    return out + tex_escaped(run.substr(b));
+}
+
+// A note for LaTeX: its words as text, its formulas in mathematics.
+std::string tex_prose(std::string_view s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        bool words = wordy(s, i);
+        std::size_t j = i;
+        while (j < s.size() && wordy(s, j) == words)
+            j = after(s, j);
+        out += words ? tex_escaped(s.substr(i, j - i)) : formulas(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// The columns whose numbers are the floats themselves, the interval's
+// ends, the approximations and the accuracy, by their CSV names: LaTeX
+// keeps every digit that tells one float from another there. Every other
+// number (f(x), d, the errors, their ratios and orders, the bounds) keeps
+// three in LaTeX, all that a handout's page has room for; the double
+// contrast twelve, enough to show where it parts from the float.
+int tex_digits(const column& c, const cell& v)
+{
+    for (const column_name& n : {heads::a, heads::b, heads::x, heads::epsil})
+        if (c.name.csv == n.csv)
+            return v.digits;
+    if (c.name.csv == heads::x_double.csv)
+        return std::min(v.digits, 12);
+    return std::min(v.digits, 3);
+}
+
+std::string tex_cell(const column& c, cell v)
+{
+    if (v.k == cell::number)
+        v.digits = tex_digits(c, v);
+    return spelled(format::latex, v);
+}
+
+// A long head in two lines, split at the space nearest its middle (a
+// space inside mathematics aside).
+std::string tex_head(std::string_view h)
+{
+    std::vector<std::size_t> spaces;
+    bool in_math = false;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < h.size(); i = after(h, i)) {
+        if (h[i] == '$')
+            in_math = !in_math;
+        else if (h[i] == ' ' && !in_math)
+            spaces.push_back(i);
+        shown += h[i] != '$' && h[i] != '\\' && h[i] != '{' && h[i] != '}';
+    }
+    if (shown <= 8 || spaces.empty())
+        return std::string(h);
+    std::size_t cut = spaces[0];
+    for (std::size_t i : spaces)
+        if (std::max(i, h.size() - i) < std::max(cut, h.size() - cut))
+            cut = i;
+    return "\\begin{tabular}[b]{@{}c@{}}" + std::string(h.substr(0, cut)) + "\\\\" + std::string(h.substr(cut + 1))
+           + "\\end{tabular}";
+}
+
 std::string latex_table(const table& t)
 {
     std::string out;
     for (const auto& h : t.head)
-        out += "% " + h + "\n";
+        out += "% " + russian_prose(h) + "\n";
     auto cols = shown_columns(t, false);
+    // rows a little apart, so that a raised exponent does not touch a rule;
+    // columns closer than LaTeX's own 6pt, so that the table fits a page
+    out += "{\\noindent\\setlength{\\tabcolsep}{3pt}\\renewcommand{\\arraystretch}{1.2}%\n";
+    // a table of a few rows and many columns (the methods side by side)
+    // stands on its side: a row for each column, a column for each row
+    bool turned = t.rows.size() <= 3 && cols.size() > 6;
     out += "\\begin{tabular}{";
-    for (std::size_t i : cols)
-        out += numeric(t, i) ? "r" : "l";
-    out += "}\n\\hline\n";
-    for (std::size_t j = 0; j < cols.size(); ++j)
-        out += (j ? " & " : "") + std::string(t.columns[cols[j]].name.tex);
-    out += " \\\\\n\\hline\n";
-    for (const auto& r : t.rows) {
-        for (std::size_t j = 0; j < cols.size(); ++j)
-            out += (j ? " & " : "") + spelled(format::latex, r[cols[j]]);
-        out += " \\\\\n";
+    if (turned) {
+        out += "l";
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            out += "r";
+    } else {
+        for (std::size_t i : cols)
+            out += numeric(t, i) ? "r" : "l";
     }
-    out += "\\hline\n\\end{tabular}\n";
+    out += "}\n\\hline\n";
+    if (turned) {
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            const column& c = t.columns[cols[j]];
+            out += std::string(c.name.tex);
+            for (const auto& r : t.rows)
+                out += " & " + tex_cell(c, r[cols[j]]);
+            out += j == 0 ? " \\\\\n\\hline\n" : " \\\\\n";
+        }
+    } else {
+        for (std::size_t j = 0; j < cols.size(); ++j)
+            out += (j ? " & " : "") + tex_head(t.columns[cols[j]].name.tex);
+        out += " \\\\\n\\hline\n";
+        for (const auto& r : t.rows) {
+            for (std::size_t j = 0; j < cols.size(); ++j)
+                out += (j ? " & " : "") + tex_cell(t.columns[cols[j]], r[cols[j]]);
+            out += " \\\\\n";
+        }
+    }
+    out += "\\hline\n\\end{tabular}\\par}\n";
+    // the notes' long formulas break only at their relations: a line of
+    // them may stretch its spaces rather than stand out of the page
     for (const auto& n : t.notes)
-        out += "\n" + tex_escaped(n) + "\n";
+        out += "\n{\\sloppy " + tex_prose(n) + "\\par}\n";
     return out;
 }
 
@@ -239,14 +570,9 @@ std::string spelled(format f, const cell& c)
     case format::csv_ru:
         return m + (p.exponent.empty() ? "" : "E" + p.exponent);
     case format::markdown:
-        return m + (p.exponent.empty() ? "" : "·10" + superscript(p.exponent));
-    default: {
-        // a comma in braces, so that mathematics sets it as a decimal one
-        std::string tex;
-        for (char ch : m)
-            tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
-        return "$" + tex + (p.exponent.empty() ? "" : "\\cdot10^{" + p.exponent + "}") + "$";
-    }
+        return russian(f, num(c.v, c.digits));
+    default:
+        return "$" + russian(f, num(c.v, c.digits)) + "$";
     }
 }
 

@@ -61,9 +61,22 @@ function interval() {
 const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 let checked = 0, failures = 0;
 
+// The double contrast of --compare («x в двойной точности», 12 to 17
+// digits) is the machine's libm to its last bit, which the page's is not:
+// in its outputs each number of twelve digits or more stands for any.
+function masked(text) {
+    return text.replace(/\d+(?:(?:\.|,|\{,\})\d+)?/g, (n) => {
+        const digits = n.replace(/\D/g, "").replace(/^0+/, "");
+        return digits.length >= 12 ? "#" : n;
+    });
+}
+
 function same(what, ours, native) {
     ++checked;
     if (Buffer.compare(Buffer.from(ours), native) === 0)
+        return;
+    if (what.includes("--compare") && !what.includes("--svg")
+        && masked(decoder.decode(ours)) === masked(native.toString("utf8")))
         return;
     if (++failures <= (process.env.ROOTS_ALL_FAILURES ? Infinity : 10)) {
         const a = decoder.decode(ours).split("\n"), b = native.toString("utf8").split("\n");
