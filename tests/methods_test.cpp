@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 
@@ -109,6 +111,20 @@ TEST(equation, changes_sign_at_the_root_only)
     EXPECT_GT(func(0.9f), 0);
     EXPECT_GT(func(1), 0.35f);
     EXPECT_LT(func(1), 0.36f);
+}
+
+// Every stored value is rounded to a float, as on every machine: these
+// starts are where a value kept in an x87 register past its rounding (the
+// i386 baseline, built without -ffloat-store) changes a step by an ulp.
+TEST(equation, rounds_every_stored_value_to_a_float)
+{
+    struct step {
+        float (*f)(float);
+        std::uint32_t from, to;
+    };
+    for (auto [f, from, to] : {step{phi, 0xc000b849, 0x400fe5e8}, step{newton_step, 0xbfaddcb7, 0x37776ff2},
+                               step{newton_step, 0x39ffebfe, 0x3f7ffffe}})
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f(std::bit_cast<float>(from))), to) << std::hex << from;
 }
 
 // Simple iteration must reach the root from every start that an accepted

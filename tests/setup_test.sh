@@ -1,5 +1,5 @@
 #!/bin/bash
-# The set-up script's choices, with stand-ins for apt-get, sudo,
+# The set-up script's choices, with stand-ins for apt-get, sudo, dpkg,
 # dpkg-query, id, locale and locale-gen: the stand-ins only note how they
 # were called, PATH holds nothing else but a few text tools, and
 # /etc/locale.gen is a file in a scratch folder; so is the page's test
@@ -28,12 +28,30 @@ lockfile=$(dirname "$setup")/../tests/web/package-lock.json
 pinned=$(sed -n '/"node_modules\/playwright-core"/,/}/s/^ *"version": "\(.*\)",$/\1/p' "$lockfile")
 stand_in id '[ "$1" = -u ] && echo "$FAKE_UID"'
 stand_in locale '[ "$1" = -a ] && cat "$STATE/locales"'
-stand_in dpkg-query 'for p; do :; done
+# dpkg's foreign architectures are those in $STATE/foreign; the host's C
+# library is always there, at one version, and libc6 without an
+# architecture names each one's, as dpkg-query does
+stand_in dpkg '[ "$1" = --print-architecture ] && { echo amd64; exit; }
+[ "$1" = --print-foreign-architectures ] && exec cat "$STATE/foreign"
+echo "dpkg $*" >>"$STATE/log"'
+libc=2.36-9+deb12u14
+stand_in dpkg-query 'if [ "$2" = "-f=\${Version}" ]; then
+    case $3 in
+        libc6:amd64) echo -n '$libc' ;;
+        libc6) echo -n '$libc'; grep "^libc6:" "$STATE/installed" | while read -r _; do echo -n '$libc'; done ;;
+    esac
+    exit
+fi
+for p; do :; done
 grep -qxF "$p" "$STATE/installed" || { echo "dpkg-query: no packages found matching $p" >&2; exit 1; }
 echo "install ok installed"'
 sudo_body='echo "sudo:" >>"$STATE/log"; exec "$@"'
 
 light="cmake ninja-build make g++ libncurses-dev"
+cross="g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user-static"
+foreign="armhf
+i386
+s390x"
 entries="ru_RU.UTF-8 UTF-8
 ru_RU.KOI8-R KOI8-R
 ru_RU.CP1251 CP1251
@@ -66,9 +84,9 @@ fail() {
 
 # run CASE UID SUDO(yes|no) INSTALLED LOCALES LOCALE.GEN ARGS...
 # INSTALLED: packages dpkg knows as installed, one a line; LOCALES: what
-# `locale -a` lists; DRIVER, when set, the version of playwright-core in
-# the page's node_modules. Leaves rc, log, err and gen (locale.gen
-# afterwards).
+# `locale -a` lists; $FOREIGN, dpkg's foreign architectures, one a line;
+# DRIVER, when set, the version of playwright-core in the page's
+# node_modules. Leaves rc, log, err and gen (locale.gen afterwards).
 run() {
     case=$1
     export FAKE_UID=$2
@@ -79,6 +97,7 @@ run() {
     printf '%s\n' "$4" >"$STATE/installed"
     printf '%s\n' "$5" >"$STATE/locales"
     printf '%s\n' "$6" >"$STATE/locale.gen"
+    printf '%s\n' "${FOREIGN-}" >"$STATE/foreign"
     mkdir -p "$STATE/web/node_modules/playwright-core"
     cp "$lockfile" "$STATE/web/"
     if [ -n "${DRIVER:-}" ]; then
@@ -120,6 +139,21 @@ for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils
          wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 chromium nodejs; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
+# the cross builds: the compilers and qemu, each architecture added to
+# dpkg's before the package lists are read, and from each its libraries,
+# the C library at the host's version
+for p in $cross; do
+    [[ $pkgs == *" $p "* ]] || fail "$p not installed"
+done
+for a in $foreign; do
+    for p in libgtest-dev:$a libtinfo6:$a libstdc++6:$a libc6:$a=$libc; do
+        [[ $pkgs == *" $p "* ]] || fail "$p not installed"
+    done
+done
+[ "$(grep -B3 '^apt-get update' <<<"$log")" = "dpkg --add-architecture armhf
+dpkg --add-architecture i386
+dpkg --add-architecture s390x
+apt-get update -q" ] || fail "the architectures not added first: $log"
 [ "$(grep -c '^locale-gen' <<<"$log")" = 1 ] || fail "locale-gen not run once: $log"
 [ "$(tail -2 <<<"$log" | head -1)" = "locale-gen --keep-existing" ] || fail "locale-gen not last of the system's: $log"
 [ "$(tail -1 <<<"$log")" = "npm ci --no-audit --no-fund in $STATE/web" ] || fail "the page's driver not last: $log"
@@ -145,7 +179,10 @@ done
 
 # 3. Run again on what it left: nothing to do.
 done_gen=$(printf '%s\n' "$shipped" "$entries")
-DRIVER=$pinned run all-there 0 no "$(tr ' ' '\n' <<<"$pkgs")" "$generated" "$done_gen" --tests
+# (what dpkg then lists: the packages without the versions asked for)
+all=$(tr ' ' '\n' <<<"$pkgs" | sed 's/=.*//')
+export FOREIGN=$foreign
+DRIVER=$pinned run all-there 0 no "$all" "$generated" "$done_gen" --tests
 [ $rc = 0 ] || fail "exit status $rc: $err"
 [ -z "$log" ] || fail "ran: $log"
 [ "$gen" = "$done_gen" ] || fail "locale.gen changed"
@@ -153,23 +190,24 @@ DRIVER=$pinned run all-there 0 no "$(tr ' ' '\n' <<<"$pkgs")" "$generated" "$don
 # 3a. Only the page's driver missing, or another version of it: npm ci,
 # by a user without sudo, and nothing else.
 for driver in "" 0.0.1; do
-    DRIVER=$driver run "driver-${driver:-missing}" 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "$generated" "$done_gen" --tests
+    DRIVER=$driver run "driver-${driver:-missing}" 1000 no "$all" "$generated" "$done_gen" --tests
     [ $rc = 0 ] || fail "exit status $rc: $err"
     [ "$log" = "npm ci --no-audit --no-fund in $STATE/web" ] || fail "ran: $log"
 done
 
 # 4. Generated by hand but not in locale.gen: listed, nothing regenerated.
-DRIVER=$pinned run listed-only 0 no "$(tr ' ' '\n' <<<"$pkgs")" "$generated" "$shipped" --tests
+DRIVER=$pinned run listed-only 0 no "$all" "$generated" "$shipped" --tests
 [ -z "$log" ] || fail "ran: $log"
 [ "$(grep -v '^#' <<<"$gen" | grep -c .)" = 7 ] || fail "entries not added:
 $gen"
 
 # 5. A user with sudo: every change goes through it.
+FOREIGN=
 run user-with-sudo 1000 yes "" "C" "$shipped" --tests
 [ $rc = 0 ] || fail "exit status $rc: $err"
 [ -n "$(installed_line)" ] || fail "nothing installed: $log"
-[ "$(grep -c '^sudo:$' <<<"$log")" -ge 4 ] || fail "not through sudo: $log"
-[ "$(grep -A1 '^sudo:$' <<<"$log" | grep -c '^apt-get\|^locale-gen')" = 3 ] || fail "calls without sudo: $log"
+[ "$(grep -c '^sudo:$' <<<"$log")" -ge 7 ] || fail "not through sudo: $log"
+[ "$(grep -A1 '^sudo:$' <<<"$log" | grep -c '^apt-get\|^locale-gen\|^dpkg')" = 6 ] || fail "calls without sudo: $log"
 
 # 6. Without root and without sudo: one line saying what to run as root,
 # a non-zero status, nothing run.
@@ -179,7 +217,19 @@ run user-no-sudo 1000 no "cmake" "C" "$shipped"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "not one line: $err"
 [[ $err == *"as root, run: apt-get update && apt-get install --no-install-recommends ninja-build make g++ libncurses-dev" ]] ||
     fail "message: $err"
-DRIVER=$pinned run user-no-sudo-locales 1000 no "$(tr ' ' '\n' <<<"$pkgs")" "C" "$shipped" --tests
+# the architectures there, one foreign C library missing: at the host's version
+FOREIGN=$foreign
+DRIVER=$pinned run user-no-sudo-libc 1000 no "$(grep -vxF libc6:s390x <<<"$all")" "$generated" "$done_gen" --tests
+[ $rc != 0 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+[[ $err == *"as root, run: apt-get update && apt-get install --no-install-recommends libc6:s390x=$libc" ]] ||
+    fail "message: $err"
+# an architecture dpkg lacks: the set-up itself, as root
+FOREIGN=$(grep -vxF i386 <<<"$foreign")
+DRIVER=$pinned run user-no-sudo-architecture 1000 no "$all" "$generated" "$done_gen" --tests
+[ $rc != 0 ] && [ -z "$log" ] || fail "exit status $rc, ran: $log"
+[[ $err == *"as root, run: bash "*"/setup --tests" ]] || fail "message: $err"
+FOREIGN=
+DRIVER=$pinned run user-no-sudo-locales 1000 no "$all" "C" "$shipped" --tests
 [ $rc != 0 ] || fail "exit status 0"
 [ -z "$log" ] && [ "$gen" = "$shipped" ] || fail "changed something"
 [ "$(wc -l <<<"$err")" = 1 ] && [[ $err == *"as root, run: bash "*"/setup --tests" ]] || fail "message: $err"

@@ -351,6 +351,12 @@ TEST(compare, holds_each_method_s_float_results_its_error_and_the_double_contras
             double_run d = in_double(i.m, in[0], in[1], in[2]);
             EXPECT_EQ(w[8], num(d.x, 17)) << in[0] << " " << in[1] << " " << in[2] << ": " << ls[at];
             EXPECT_EQ(w[9], std::to_string(d.n)) << ls[at];
+            // at epsil 0 a double loop ends by a repeated value or a cycle,
+            // long before the cap, wherever a double is rounded as a double
+            // (not on the x87 past its casts, where the replica would agree)
+            if (in[2] == "0") {
+                EXPECT_LT(d.n, 1000) << ls[at];
+            }
         }
         EXPECT_NE(r.out.find("x* = ln(1 + √2) = 0.88137358701954302523"), std::string::npos) << r.out;
     }
