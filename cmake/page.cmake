@@ -9,10 +9,11 @@ if(NOT ROOTS_PAGE)
 endif()
 find_program(WASM_CLANG clang++-14)
 find_program(WASM_LD wasm-ld-14)
-if(NOT (WASM_CLANG AND WASM_LD AND EXISTS /usr/lib/wasm32-wasi/libc.a
+find_program(WASM_AR llvm-ar-14)
+if(NOT (WASM_CLANG AND WASM_LD AND WASM_AR AND EXISTS /usr/lib/wasm32-wasi/libc.a
         AND EXISTS /usr/lib/llvm-14/lib/wasm32-wasi/libc++.a AND EXISTS /usr/lib/llvm-14/lib/wasm32-wasi/libc++abi.a
         AND EXISTS /usr/lib/llvm-14/lib/clang/14.0.6/lib/wasi/libclang_rt.builtins-wasm32.a))
-  message(STATUS "No clang for wasm32-wasi here (clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, "
+  message(STATUS "No clang for wasm32-wasi here (clang-14, lld-14, llvm-14, wasi-libc, libc++-14-dev-wasm32, "
                  "libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32): the page is not built")
   return()
 endif()

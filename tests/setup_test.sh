@@ -136,7 +136,7 @@ for p in clang libclang-rt-14-dev libgtest-dev libbenchmark-dev locales g++-ming
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 for p in texlive-latex-base texlive-lang-cyrillic python3-markdown poppler-utils libreoffice-calc-nogui \
-         wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 chromium nodejs; do
+         wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 llvm-14 chromium nodejs; do
     [[ $pkgs == *" $p "* ]] || fail "$p not installed"
 done
 # the cross builds: the compilers and qemu, each architecture added to
@@ -165,7 +165,7 @@ grep -qxF "# ru_RU ISO-8859-5" <<<"$gen" || fail "another entry touched"
 
 # 2a. Each way of installing gets what it needs and no more: the light set,
 # then its own packages, and no locale.
-wasm="clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32"
+wasm="clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32"
 for c in "--deb|dpkg-dev file $wasm" "--zip|g++-mingw-w64-x86-64 zip $wasm" "--zip --deb|dpkg-dev file g++-mingw-w64-x86-64 zip $wasm"; do
     IFS='|' read -r args own <<<"$c"
     # (word splitting of $args is meant: one or two options)
