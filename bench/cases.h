@@ -20,9 +20,10 @@ struct input_set {
     void (*at)(u64 i, float& lim1, float& lim2);
     bool start;  // lim1 is the start value itself (no routine can be called)
     bool sample; // drawn at random, not every float
-    // dichotomy from lim1 = 0 to lim2 = the input's float above 0: below
-    // the root its runs are copies of one another scaled by powers of 2
-    bool scaled = false;
+    // no two inputs share a run after the first pass (dichotomy from
+    // lim1 = 0: every interval it leaves is [lim2/2, lim2]), so each is run
+    // on its own
+    bool alone = false;
 };
 
 // The sampled intervals: how many, and the seed they are drawn from.

@@ -1,11 +1,18 @@
 #!/bin/sh
-# The verifier built with Newton's derivative from double exponentials
-# (double_dfunc.cpp), whose results all stay within their bounds, must
-# give another digest of the results than the verifier itself, on the same
-# sample: a change of results changes the record.
-digest() { "$1" --stride 4099 --threads 2 | sed -n 's/.* digest \([0-9a-f]*\),.*/\1/p'; }
-good=$(digest "$1")
-bad=$(digest "$2")
-test -n "$good" || { echo "no digest from $1"; exit 1; }
-test -n "$bad" || { echo "no digest from $2"; exit 1; }
-test "$good" != "$bad" || { echo "the digest $good does not show the fault"; exit 1; }
+# digest_test.sh STRIDE VERIFIER FAULTY [within]: the verifier built with a
+# fault (FAULTY) must give another digest of the results than the verifier
+# itself on the same run of every STRIDE-th float: a change of results
+# changes the record. With "within", the fault keeps every result within
+# its bound and the faulty verifier must report no violation: only the
+# digest can show it.
+run() { timeout 240 "$1" --stride "$stride" --threads 2 | tail -1; }
+digest() { printf '%s\n' "$1" | sed -n 's/.* digest \([0-9a-f]*\),.*/\1/p'; }
+stride=$1
+good=$(run "$2")
+bad=$(run "$3")
+test -n "$(digest "$good")" || { echo "no digest from $2: $good"; exit 1; }
+test -n "$(digest "$bad")" || { echo "no digest from $3: $bad"; exit 1; }
+test "$(digest "$good")" != "$(digest "$bad")" || { echo "the digest $(digest "$good") does not show the fault"; exit 1; }
+if [ "$4" = within ]; then
+    printf '%s\n' "$bad" | grep -q ', 0 violations,' || { echo "the fault was reported as a violation: $bad"; exit 1; }
+fi

@@ -27,12 +27,15 @@ fexp(x) is e^x rounded to float: relative error at most 2^-24 (the double exp's 
 double, none by a cancelling difference, and rounded up). The stop test compares d, the difference
 rounded to float, so the difference itself is at most d (1 + 2^-23).
 
-- Dichotomy: near the root the computed func differs from f by at most 2^-23 + 2^-26 (half an
-  ulp of e^x in [2, 4) and of e^-x in [1/4, 1/2); the subtraction is exact and rounding keeps
-  the sign), and f' >= 2 sqrt 2 there, so func has the sign of f beyond w = 4.74e-8 of the root.
-  With func of opposite signs at the ends, every pass keeps them opposite at a and b (unless func
-  is exactly 0 at a midpoint, which a run would show as a violation), so the root stays within w
-  of the interval, and the result, its last midpoint and now one of its ends, has
+- Dichotomy: near the root the computed func differs from f by at most E = 2^-23 + 2^-26 (half
+  an ulp of e^x in [2, 4) and of e^-x in [1/4, 1/2); the subtraction is exact and rounding keeps
+  the sign). f' = 2 cosh x is 2 sqrt 2 at the root, more to the right of it and, its slope
+  2 sinh x being at most 2 there, at least 2 sqrt 2 - 2w within w to the left. So beyond
+  w = E / (2 sqrt 2) times the margin, 4.74e-8, from the root, |f| >= w (2 sqrt 2 - 2w) > E (the
+  margin 1e-6 is far above w / sqrt 2 < 4e-8), and func has the sign of f there. With func of
+  opposite signs at the ends, every pass keeps them opposite at a and b (unless func is exactly 0
+  at a midpoint, which a run would show as a violation), so the root stays within w of the
+  interval, and the result, its last midpoint and now one of its ends, has
   |x - r| <= |b - a| + w <= epsil (1 + 2^-23) + w. Without opposite signs there is no bound.
 - Simple iteration: phi(x) = ln(2 + e^-x), phi'(x) = -1/(2e^x + 1), whose size falls as x grows.
   Between x_(n-1) and r it is at most q = 1/(2e^m + 1) with m = min(x_(n-1), ln 2): every

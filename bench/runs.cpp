@@ -19,23 +19,38 @@
 
 using namespace roots;
 
-// How the results are found. Simple iteration and Newton's method are maps
-// of one float: a run from x0 makes x1 = next(x0), and from there on each
-// pass is the pass of a run begun at x1, but that the second pass also
-// stops on coming back to x0 (a two-value cycle). So a start's results at
-// every accuracy are its first pass, a flag for that cycle, and the
-// results of the run from x1, which consecutive starts share: the run from
-// x1 is made once for each new x1 (kept in a small cache) and each start
-// costs one pass. Dichotomy's future is fixed by its interval (a, b) and
-// the sign of func(a), which is what its pass compares: after the first
-// pass the runs of many inputs go on from the same interval. Its passes
-// run on func's sign, looked up in a table of func at every float of
-// [0, 1]. Consecutive inputs with the same first pass and the same run
-// after it have the same results, and are counted together.
+// How the results are found. Every result is the program's own: its
+// steps make the passes and its loop, or its stop rule at each pass,
+// ends them; what the verifier adds is which runs it makes and shares.
+// A run is made once at the accuracy -1, which no pass meets, keeping
+// every pass as its step made it; the loop is then run again over the
+// kept passes at each accuracy, and ends on one of them (no later than at
+// -1: the only difference that -1 meets, NaN, every accuracy meets, and
+// the other tests do not depend on it).
+//
+// Simple iteration and Newton's method are maps of one float: a run from
+// x0 makes x1 = next(x0), and from its third pass on it is the run begun
+// at x1 from that run's second, since the step's state then is the same
+// (the two values before). So a start's results at every accuracy are its
+// first two passes, each ended or not by the stop rule, and the results
+// of the run from x1 one pass later, which consecutive starts share: the
+// run from x1 is made once for each new x1 (kept in a small cache) and
+// each start costs one pass of the method's step (its second pass takes
+// next(x1) from that run). Dichotomy's future is fixed by its interval
+// (a, b) and the sign of func(a): its passes are the program's halving
+// with func's sign, read from a table of func at every float of [0, 1],
+// in place of func's value, and after the first pass the runs of many
+// inputs go on from the same interval. Consecutive inputs with the same
+// first passes and the same run after them have the same results, and
+// are counted together. Where no two inputs share a run after the first
+// pass (dichotomy from lim1 = 0), each is made on its own and ended at
+// each accuracy by the stop rule, pass by pass; to a lim2 that func is
+// below 0 up to, the runs are those of one run per significand, scaled
+// (see sweep_scaled).
 //
 // Every 4096th input of each set, and the inputs the routines are checked
-// on, are also run directly at every accuracy, and must give bit for bit
-// the same results.
+// on, are also run directly (run in src/roots/passes.h) at every
+// accuracy, and must give bit for bit the same results.
 
 namespace {
 
@@ -66,58 +81,100 @@ void merge(std::vector<u64>& c, const std::vector<u64>& o)
         c.resize(kept);
 }
 
-// Every pass of one run at the accuracy -1, which no pass meets.
-struct trace {
-    std::array<float, max_passes> x, d;
-    reached last;
-
-    void operator()(const pass& p)
-    {
-        x[static_cast<std::size_t>(p.n - 1)] = p.x;
-        d[static_cast<std::size_t>(p.n - 1)] = p.d;
-    }
-};
-
-// What the passes reach at each accuracy: the first pass whose d meets it,
-// else where the run stopped.
-void derive(const trace& t, rows& at)
+std::uint32_t bits_of(float x)
 {
-    int k = 1;
-    for (std::size_t j : coarse_first) {
-        float e = epsils[j];
-        while (k < t.last.n && e < t.d[static_cast<std::size_t>(k - 1)])
-            ++k;
-        float d = t.d[static_cast<std::size_t>(k - 1)];
-        at[j] = meets(e, d) ? reached{t.x[static_cast<std::size_t>(k - 1)], d, k, stop::met} : t.last;
-    }
+    return std::bit_cast<std::uint32_t>(x);
 }
 
 bool same(const reached& a, const reached& b)
 {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x)
-           && std::bit_cast<std::uint32_t>(a.d) == std::bit_cast<std::uint32_t>(b.d) && a.n == b.n && a.how == b.how;
+    return bits_of(a.x) == bits_of(b.x) && bits_of(a.d) == bits_of(b.d) && a.n == b.n && a.how == b.how;
 }
 
-// Dichotomy's pass with the sign of func in place of its value (fa * fc
-// < 0 in double has the same truth: no product of two floats underflows
-// or overflows in double).
-struct signed_halving {
-    float a, b, sa;
-    const func_signs* signs; // none: func < 0 at every midpoint
+// func's sign at c from the table: what the halving takes for f here.
+struct table_sign {
+    const func_signs* signs;
+    float operator()(float c) const { return signs->at(c); }
+};
 
-    step<float> operator()()
-    {
-        float c = static_cast<float>((static_cast<double>(a) + b) / 2);
-        again seen = c == a || c == b ? again::last : again::no;
-        float sc = signs ? signs->at(c) : -1.0f;
-        if (static_cast<double>(sa) * sc < 0) {
-            b = c;
-        } else {
-            a = c;
-            sa = sc;
+using halves = halving<float, table_sign>;
+
+// The step of simple iteration or Newton's method, but that its value at
+// one x is known already: the first value of the run begun at x.
+struct known_at {
+    float (*next)(float);
+    bool known = false;
+    std::uint32_t at = 0;
+    float value = 0;
+
+    float operator()(float x) const { return known && bits_of(x) == at ? value : next(x); }
+};
+
+using follows = following<float, known_at>;
+
+float (*next_of(method m))(float)
+{
+    return m == method::iteration ? real_ops<float>::phi : real_ops<float>::newton;
+}
+
+// The passes of one run through the program's loop at the accuracy -1,
+// each as its step made it, and the step as they left it.
+template <typename Step>
+struct recording {
+    std::vector<step<float>> steps;
+    Step after;
+    reached last{};
+
+    struct recorder {
+        recording* r;
+        step<float> operator()()
+        {
+            r->steps.push_back(r->after());
+            return r->steps.back();
         }
-        float d = ffabs(static_cast<float>(static_cast<double>(b) - a));
-        return {{0, c, a, b, d}, seen};
+    };
+
+    // the kept passes again, and should a loop go on past them, the step's next
+    struct replay {
+        const recording* r;
+        std::size_t k;
+        Step more;
+        step<float> operator()() { return k < r->steps.size() ? r->steps[k++] : more(); }
+    };
+
+    explicit recording(const Step& s) : after(s) {}
+
+    void make(const Step& from)
+    {
+        steps.clear();
+        after = from;
+        last = loop<float>(recorder{this}, -1.0f, unwatched{});
+    }
+
+    // The loop at each accuracy over the kept passes.
+    void results(rows& at) const
+    {
+        for (std::size_t j = 0; j < n_epsil; ++j)
+            at[j] = loop<float>(replay{this, 0, after}, epsils[j], unwatched{});
+    }
+
+    // The same by the stop rule at each pass, from the coarsest accuracy
+    // to the finest, each ending no earlier than the one before it, for
+    // the passes times scale (a power of 2 under which they are exact);
+    // false if it ends none of the kept passes.
+    bool ended(rows& at, float scale = 1) const
+    {
+        std::size_t k = 0;
+        for (std::size_t j : coarse_first) {
+            std::optional<stop> how;
+            for (; k < steps.size(); ++k)
+                if ((how = ending(epsils[j], steps[k].p.d * scale, steps[k].seen, static_cast<int>(k + 1))))
+                    break;
+            if (!how)
+                return false;
+            at[j] = {steps[k].p.x * scale, steps[k].p.d * scale, static_cast<int>(k + 1), *how};
+        }
+        return true;
     }
 };
 
@@ -134,32 +191,51 @@ u64 hash_of(const rows& at)
 {
     u64 h = 0;
     for (const reached& r : at)
-        h = mix(h ^ std::bit_cast<std::uint32_t>(r.x) ^ (static_cast<u64>(r.n) << 32)
-                ^ (static_cast<u64>(r.how) << 48));
+        h = mix(h ^ bits_of(r.x) ^ (static_cast<u64>(r.n) << 32) ^ (static_cast<u64>(r.how) << 48));
     return h;
 }
 
-// What consecutive inputs must share to share their results: the first
-// pass, and what decides the rest.
+// A pass as the key keeps it.
+struct kept_pass {
+    std::uint32_t x = 0, d = 0;
+    again seen = again::no;
+    bool operator==(const kept_pass&) const = default;
+};
+
+kept_pass kept_of(const step<float>& s)
+{
+    return {bits_of(s.p.x), bits_of(s.p.d), s.seen};
+}
+
+// What consecutive inputs must share to share their results: the passes
+// of their own, and what decides the rest.
 struct input_key {
-    std::uint32_t x1 = 0, d1 = 0; // the first pass
-    std::uint32_t a = 0, b = 0;   // dichotomy: the interval it leaves
-    float sa = 0;                 // and the sign of func at a
-    bool repeated = false;        // the first pass repeated the start
-    bool cycle = false;           // iteration, Newton: the second pass comes back to the start
-    bool covered = true;          // dichotomy: the computed end signs differ
-    bool holds = true;            // dichotomy: the interval holds the root
-    bool reversed = false;        // dichotomy: lim1 > lim2
+    kept_pass first, second;    // the first pass; iteration, Newton: the second
+    std::uint32_t a = 0, b = 0; // dichotomy: the interval the first pass leaves
+    float sa = 0;               // and the sign of func at a
+    bool covered = true;        // dichotomy: the computed end signs differ
+    bool holds = true;          // dichotomy: the interval holds the root
+    bool reversed = false;      // dichotomy: lim1 > lim2
     bool operator==(const input_key&) const = default;
 };
 
-// A run from one value (iteration, Newton) or one interval (dichotomy),
-// kept for the inputs that go on from it.
+// What the accounting needs of a dichotomy input beyond its results.
+void judge_ends(const func_signs& signs, float lim1, float lim2, input_key& k)
+{
+    k.reversed = lim1 > lim2;
+    k.holds = roots::off_root(std::min(lim1, lim2)) < 0 && roots::off_root(std::max(lim1, lim2)) > 0;
+    k.covered = static_cast<double>(signs.at(lim1)) * signs.at(lim2) < 0;
+}
+
+// A run from the second pass of an input on, kept for the inputs that go
+// on from it: from x1 (iteration, Newton) or from dichotomy's interval
+// after the first pass.
 struct tail {
     bool used = false;
-    float v = 0;           // iteration, Newton: where it begins
-    float a = 0, b = 0, sa = 0; // dichotomy: where it begins
-    float y = 0, dy = 0;   // its first pass
+    std::uint32_t v = 0;             // iteration, Newton: where it begins
+    std::uint32_t a = 0, b = 0;      // dichotomy: where it begins
+    float sa = 0;
+    float y = 0;                     // iteration, Newton: its first value
     rows at{};
 };
 
@@ -168,7 +244,8 @@ class shortcut {
 public:
     // Dichotomy's inputs share a run only with their neighbours: one kept.
     shortcut(const input_set& s, const func_signs& signs)
-        : s_(s), signs_(signs), tails_(s.m == method::dichotomy ? 1 : 1 << 12)
+        : s_(s), signs_(signs), next_(next_of(s.m)), tails_(s.m == method::dichotomy ? 1 : 1 << 12),
+          halved_(halves{0, 0, 0, {&signs}}), followed_(follows{0, none<float>, {next_}})
     {
     }
 
@@ -177,27 +254,21 @@ public:
     {
         input_key k;
         if (s_.m == method::dichotomy) {
-            k.reversed = lim1 > lim2;
-            k.holds = off_root(std::min(lim1, lim2)) < 0 && off_root(std::max(lim1, lim2)) > 0;
-            float s1 = signs_.at(lim1);
-            k.covered = static_cast<double>(s1) * signs_.at(lim2) < 0;
-            signed_halving h{lim1, lim2, s1, &signs_};
-            auto [p, seen] = h();
-            k.x1 = std::bit_cast<std::uint32_t>(p.x);
-            k.d1 = std::bit_cast<std::uint32_t>(p.d);
-            k.repeated = seen == again::last;
-            k.a = std::bit_cast<std::uint32_t>(h.a);
-            k.b = std::bit_cast<std::uint32_t>(h.b);
-            k.sa = h.sa;
-            current_ = &dichotomy_tail(h.a, h.b, h.sa);
+            judge_ends(signs_, lim1, lim2, k);
+            table_sign f{&signs_};
+            halves h{lim1, lim2, f(lim1), f};
+            k.first = kept_of(h());
+            k.a = bits_of(h.a);
+            k.b = bits_of(h.b);
+            k.sa = h.fa;
+            current_ = &dichotomy_tail(h);
         } else {
-            float x0 = origin_of(s_, lim1, lim2).a;
-            auto [p, seen] = s_.m == method::iteration ? following<float, ::phi>{x0}() : following<float, ::newton_step>{x0}();
-            k.x1 = std::bit_cast<std::uint32_t>(p.x);
-            k.d1 = std::bit_cast<std::uint32_t>(p.d);
-            k.repeated = seen == again::last;
-            current_ = &following_tail(p.x);
-            k.cycle = current_->y == x0;
+            follows h{origin_of(s_, lim1, lim2).a, none<float>, {next_}};
+            step<float> one = h();
+            k.first = kept_of(one);
+            current_ = &following_tail(one.p.x);
+            h.next = {next_, true, bits_of(one.p.x), current_->y};
+            k.second = kept_of(h());
         }
         return k;
     }
@@ -206,19 +277,27 @@ public:
     // from the key (a run near the pass cap).
     bool results(const input_key& k, rows& at) const
     {
-        float x1 = std::bit_cast<float>(k.x1), d1 = std::bit_cast<float>(k.d1);
+        bool two = s_.m != method::dichotomy; // passes of their own
         for (std::size_t j = 0; j < n_epsil; ++j) {
+            float e = epsils[j];
+            const kept_pass& p1 = k.first;
+            const kept_pass& p2 = k.second;
+            if (auto how = ending(e, std::bit_cast<float>(p1.d), p1.seen, 1)) {
+                at[j] = {std::bit_cast<float>(p1.x), std::bit_cast<float>(p1.d), 1, *how};
+                continue;
+            }
+            if (two) {
+                if (auto how = ending(e, std::bit_cast<float>(p2.d), p2.seen, 2)) {
+                    at[j] = {std::bit_cast<float>(p2.x), std::bit_cast<float>(p2.d), 2, *how};
+                    continue;
+                }
+            }
+            // then the passes of the run it goes on with, one later: but
+            // the cap comes a pass sooner
             const reached& r = current_->at[j];
-            if (meets(epsils[j], d1))
-                at[j] = {x1, d1, 1, stop::met};
-            else if (k.repeated)
-                at[j] = {x1, d1, 1, stop::repeated};
-            else if (r.how == stop::cap || r.n + 1 >= max_passes)
+            if (r.n < (two ? 2 : 1) || r.n + 1 >= max_passes)
                 return false;
-            else if (r.n > 1 && k.cycle)
-                at[j] = {current_->y, current_->dy, 2, stop::cycle};
-            else
-                at[j] = {r.x, r.d, r.n + 1, r.how};
+            at[j] = {r.x, r.d, r.n + 1, r.how};
         }
         return true;
     }
@@ -228,42 +307,42 @@ private:
 
     const tail& following_tail(float v)
     {
-        tail& t = slot(std::bit_cast<std::uint32_t>(v));
-        if (t.used && std::bit_cast<std::uint32_t>(t.v) == std::bit_cast<std::uint32_t>(v))
+        tail& t = slot(bits_of(v));
+        if (t.used && t.v == bits_of(v))
             return t;
-        trace tr;
-        tr.last = run(s_.m, origin{v, NAN}, -1.0f, tr);
-        t = {true, v, 0, 0, 0, tr.x[0], tr.d[0], {}};
-        derive(tr, t.at);
+        followed_.make(follows{v, none<float>, {next_}});
+        t = {true, bits_of(v), 0, 0, 0, followed_.steps[0].p.x, {}};
+        followed_.results(t.at);
         return t;
     }
 
-    const tail& dichotomy_tail(float a, float b, float sa)
+    const tail& dichotomy_tail(const halves& h)
     {
-        auto ua = std::bit_cast<std::uint32_t>(a), ub = std::bit_cast<std::uint32_t>(b);
-        tail& t = slot(ua * 0x9e3779b1u ^ ub ^ (sa > 0 ? 0x55555555u : sa < 0 ? 0xaaaaaaaau : 0));
-        if (t.used && std::bit_cast<std::uint32_t>(t.a) == ua && std::bit_cast<std::uint32_t>(t.b) == ub
-            && t.sa == sa)
+        std::uint32_t ua = bits_of(h.a), ub = bits_of(h.b);
+        tail& t = slot(ua * 0x9e3779b1u ^ ub ^ (h.fa > 0 ? 0x55555555u : h.fa < 0 ? 0xaaaaaaaau : 0));
+        if (t.used && t.a == ua && t.b == ub && t.sa == h.fa)
             return t;
-        trace tr;
-        tr.last = loop<float>(signed_halving{a, b, sa, &signs_}, -1.0f, tr);
-        t = {true, 0, a, b, sa, tr.x[0], tr.d[0], {}};
-        derive(tr, t.at);
+        halved_.make(h);
+        t = {true, 0, ua, ub, h.fa, 0, {}};
+        halved_.results(t.at);
         return t;
     }
 
     const input_set& s_;
     const func_signs& signs_;
+    float (*next_)(float);
     std::vector<tail> tails_;
+    recording<halves> halved_;
+    recording<follows> followed_;
     const tail* current_ = nullptr;
 };
 
-// The results of one input run directly: every pass kept at -1.
+// The results of one input run directly, at each accuracy.
 void direct(const input_set& s, float lim1, float lim2, rows& at)
 {
-    trace t;
-    t.last = run(s.m, origin_of(s, lim1, lim2), -1.0f, t);
-    derive(t, at);
+    origin o = origin_of(s, lim1, lim2);
+    for (std::size_t j = 0; j < n_epsil; ++j)
+        at[j] = run(s.m, o, epsils[j]);
 }
 
 // The error, ulps and bound of a result, worked out once for each.
@@ -347,17 +426,14 @@ void account(const input_set& s, u64 first, u64 step, u64 count, const input_key
 }
 
 // The results at rows must be those of the passes run directly from the
-// input, and those of the passes run at each accuracy.
+// input at each accuracy.
 void compare(const input_set& s, float lim1, float lim2, const rows& at, figures& f)
 {
-    origin o = origin_of(s, lim1, lim2);
     rows all;
     direct(s, lim1, lim2, all);
-    for (std::size_t j = 0; j < n_epsil; ++j) {
-        reached r = run(s.m, o, epsils[j]);
-        if (!same(r, at[j]) || !same(all[j], at[j]))
+    for (std::size_t j = 0; j < n_epsil; ++j)
+        if (!same(all[j], at[j]))
             f.fail("the shortcut ends otherwise than the passes run directly: " + input_text(s, lim1, lim2, epsils[j]));
-    }
 }
 
 // ---- through the routines --------------------------------------------------
@@ -437,42 +513,95 @@ struct found {
     u64 direct = 0;
 };
 
+// Runs the inputs of a task whose inputs share no run (dichotomy), each
+// on its own: its passes made once, and ended at each accuracy by the stop
+// rule.
+void sweep_alone(const input_set& s, std::size_t set, const task& w, u64 step, const func_signs& signs, found& mine)
+{
+    by_epsil& fs = mine.got[set];
+    u64& digest = mine.digests[set];
+    const u64 salt = mix(set + 1);
+    judge jd(s.m);
+    table_sign f{&signs};
+    recording<halves> rec(halves{0, 0, 0, f});
+    for (u64 i = w.from; i < w.to; i += step) {
+        float lim1, lim2;
+        s.at(i, lim1, lim2);
+        input_key k;
+        judge_ends(signs, lim1, lim2, k);
+        rec.make(halves{lim1, lim2, f(lim1), f});
+        rows at;
+        if (!rec.ended(at))
+            direct(s, lim1, lim2, at);
+        account(s, i, step, 1, k, at, jd, fs);
+        digest += mix(hash_of(at) ^ mix(salt + i));
+        if (i % direct_every == 0) {
+            compare(s, lim1, lim2, at, mine.through);
+            ++mine.direct;
+        }
+    }
+}
+
 // The floats from 2^-125 up: their halves are not subnormal.
 constexpr std::int64_t scaled_from = std::int64_t{2} << 23;
 
-// Runs the inputs of a scaled task: for each significand, the run from 0
-// to the float with it in [1, 2), as if func were below 0 at every
-// midpoint, and from it the runs to every float with that significand
-// whose whole interval func is below 0 on: the same passes times the
-// float's power of 2 (every midpoint, a half or more of lim2, and every
-// difference, a multiple of the ulp of 2^-126 or more, is exact when
-// scaled, and so is each accuracy divided by it).
+// func's sign below the first float where it is not below 0: what the
+// halving takes for f on [0, lim2] below that float.
+struct below_zero {
+    float operator()(float) const { return -1; }
+};
+
+// Runs the inputs of a scaled task (dichotomy from lim1 = 0, as alone):
+// for each significand, the passes from 0 to the float with it in [1, 2)
+// as if func were below 0 at every midpoint, and from them the runs to
+// every float lim2 with that significand that func is below 0 up to: the
+// same passes times lim2's power of 2 (every midpoint, a half or more of
+// lim2, and every difference, a multiple of the ulp of 2^-126 or more, is
+// exact when scaled), each ended at each accuracy by the stop rule. For
+// every significand the runs to its lowest and its highest such lim2 are
+// also made, on func's signs, and must be those passes scaled, pass for
+// pass.
 u64 sweep_scaled(const input_set& s, std::size_t set, const task& w, const func_signs& signs, found& mine)
 {
     by_epsil& fs = mine.got[set];
     u64& digest = mine.digests[set];
     const u64 salt = mix(set + 1);
     judge jd(s.m);
-    input_key k;
-    k.covered = k.holds = k.reversed = false;
+    table_sign f{&signs};
+    recording<halving<float, below_zero>> base(halving<float, below_zero>{0, 0, -1});
+    recording<halves> real(halves{0, 0, 0, f});
     u64 done = 0;
     for (u64 m = w.from; m < w.to; ++m) {
-        trace tr;
         float b = std::bit_cast<float>(static_cast<std::uint32_t>((127u << 23) | m));
-        tr.last = loop<float>(signed_halving{0, b, -1, nullptr}, -1.0f, tr);
-        for (std::int64_t key = scaled_from | static_cast<std::int64_t>(m); key < signs.first_up; key += 1 << 23) {
+        base.make(halving<float, below_zero>{0, b, -1});
+        std::int64_t low = scaled_from | static_cast<std::int64_t>(m), high = low;
+        while (high + (1 << 23) < signs.first_up)
+            high += 1 << 23;
+        for (std::int64_t key : {low, high}) {
+            if (key >= signs.first_up)
+                continue;
+            float lim2 = from_key(key), scale = lim2 / b;
+            real.make(halves{0, lim2, f(0), f});
+            bool alike = real.steps.size() == base.steps.size();
+            for (std::size_t k = 0; alike && k < real.steps.size(); ++k) {
+                const pass& p = real.steps[k].p;
+                const pass& q = base.steps[k].p;
+                alike = bits_of(p.x) == bits_of(q.x * scale) && bits_of(p.a) == bits_of(q.a * scale)
+                        && bits_of(p.b) == bits_of(q.b * scale) && bits_of(p.d) == bits_of(q.d * scale)
+                        && real.steps[k].seen == base.steps[k].seen;
+            }
+            if (!alike)
+                mine.through.fail("the runs from 0 are not scaled copies of one another: "
+                                  + input_text(s, 0, lim2, epsils[0]));
+        }
+        input_key k;
+        for (std::int64_t key = low; key < signs.first_up; key += 1 << 23) {
             float lim2 = from_key(key);
             float scale = lim2 / b;
+            judge_ends(signs, 0, lim2, k);
             rows at;
-            int n = 1;
-            for (std::size_t j : coarse_first) {
-                float e = epsils[j] / scale;
-                while (n < tr.last.n && e < tr.d[static_cast<std::size_t>(n - 1)])
-                    ++n;
-                float d = tr.d[static_cast<std::size_t>(n - 1)];
-                at[j] = meets(e, d) ? reached{tr.x[static_cast<std::size_t>(n - 1)] * scale, d * scale, n, stop::met}
-                                    : reached{tr.last.x * scale, tr.last.d * scale, tr.last.n, tr.last.how};
-            }
+            if (!base.ended(at, scale))
+                direct(s, 0, lim2, at);
             auto i = static_cast<u64>(key - 1);
             account(s, i, 1, 1, k, at, jd, fs);
             digest += mix(hash_of(at) ^ mix(salt + i));
@@ -626,10 +755,10 @@ outcome verify(const options& o)
         u64 n = all[s].sample ? size / o.stride : size;
         u64 step = all[s].sample ? 1 : o.stride;
         u64 chunk = step * 65536;
-        // a scaled set in full: the floats whose runs are scaled copies by
+        // a set alone in full: the floats whose runs are scaled copies by
         // their significands, the others by their indices
         u64 skip_from = n, skip_to = n;
-        if (all[s].scaled && o.stride == 1 && res.signs.whole && res.signs.first_up > scaled_from) {
+        if (all[s].alone && o.stride == 1 && res.signs.whole && res.signs.first_up > scaled_from) {
             skip_from = static_cast<u64>(scaled_from - 1);
             skip_to = static_cast<u64>(res.signs.first_up - 1);
             for (u64 m = 0; m < (u64{1} << 23); m += 1 << 14)
@@ -661,10 +790,13 @@ outcome verify(const options& o)
             u64 step = s.sample ? 1 : o.stride;
             if (w.scaled) {
                 done += sweep_scaled(s, w.set, w, res.signs, mine);
-            } else {
-                sweep(s, w.set, w, step, res.signs, mine);
-                done += (w.to - w.from + step - 1) / step;
+                continue;
             }
+            if (s.alone)
+                sweep_alone(s, w.set, w, step, res.signs, mine);
+            else
+                sweep(s, w.set, w, step, res.signs, mine);
+            done += (w.to - w.from + step - 1) / step;
         }
         std::lock_guard<std::mutex> g(lock);
         for (std::size_t s = 0; s < all.size(); ++s) {

@@ -11,6 +11,7 @@
 #include "roots/equation.h"
 
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace roots {
@@ -123,18 +124,32 @@ struct step {
     again seen;
 };
 
+// A step of the equation as a function object: call<real_ops<T>::phi>.
+template <auto f>
+struct call {
+    template <typename T>
+    T operator()(T x) const
+    {
+        return f(x);
+    }
+};
+
 // Dichotomy: halves [a, b], keeping the half where f changes sign; fa is
-// f held for the left end.
-template <typename T>
+// f held for the left end. F is how f is found at the midpoint: the
+// program's own func; only its sign decides the half (no product of two
+// floats underflows or overflows in double), so func's sign read from a
+// table of it makes the same passes.
+template <typename T, typename F = call<real_ops<T>::f>>
 struct halving {
     T a, b, fa;
+    F f{};
 
     step<T> operator()()
     {
         using e = real_ops<T>;
         T c = static_cast<T>((static_cast<double>(a) + b) / 2);
         again seen = c == a || c == b ? again::last : again::no;
-        T fc = e::f(c);
+        T fc = f(c);
         if (static_cast<double>(fa) * fc < 0) {
             b = c;
         } else {
@@ -147,10 +162,11 @@ struct halving {
 };
 
 // Simple iteration and Newton's method: x = next(x), d the change.
-template <typename T, T (*next)(T)>
+template <typename T, typename Next>
 struct following {
     T x;
     T x_old = none<T>;
+    Next next{};
 
     step<T> operator()()
     {
@@ -163,8 +179,24 @@ struct following {
     }
 };
 
-// The loop every method runs, and its stop rule: go on until epsil is
-// met, unless the value repeats or the cap is reached.
+// The stop rule, in the order its tests are made: whether the passes end
+// after pass n, whose difference is d and whose value came again as seen,
+// and how; none while they go on. Only this pass decides it.
+template <typename T>
+std::optional<stop> ending(T epsil, T d, again seen, int n)
+{
+    if (meets(epsil, d))
+        return stop::met;
+    if (seen == again::last)
+        return stop::repeated;
+    if (seen == again::before_last)
+        return stop::cycle;
+    if (n >= max_passes)
+        return stop::cap;
+    return std::nullopt;
+}
+
+// The loop every method runs: passes until the stop rule ends them.
 template <typename T, typename Step, typename Watch>
 reached_in<T> loop(Step s, T epsil, Watch&& watch)
 {
@@ -172,14 +204,8 @@ reached_in<T> loop(Step s, T epsil, Watch&& watch)
         auto [p, seen] = s();
         p.n = n;
         watch(static_cast<const pass_in<T>&>(p));
-        if (meets(epsil, p.d))
-            return {p.x, p.d, n, stop::met};
-        if (seen == again::last)
-            return {p.x, p.d, n, stop::repeated};
-        if (seen == again::before_last)
-            return {p.x, p.d, n, stop::cycle};
-        if (n >= max_passes)
-            return {p.x, p.d, n, stop::cap};
+        if (std::optional<stop> how = ending(epsil, p.d, seen, n))
+            return {p.x, p.d, n, *how};
     }
 }
 
@@ -194,8 +220,8 @@ reached_in<T> run(method m, origin_in<std::type_identity_t<T>> o, std::type_iden
     if (m == method::dichotomy)
         return loop<T>(halving<T>{o.a, o.b, e::f(o.a)}, epsil, watch);
     if (m == method::iteration)
-        return loop<T>(following<T, e::phi>{o.a}, epsil, watch);
-    return loop<T>(following<T, e::newton>{o.a}, epsil, watch);
+        return loop<T>(following<T, call<e::phi>>{o.a}, epsil, watch);
+    return loop<T>(following<T, call<e::newton>>{o.a}, epsil, watch);
 }
 
 // The same from the interval [lim1, lim2] as the user gives it.
