@@ -10,9 +10,10 @@ set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# LLVM's archiver, which indexes wasm objects as GNU ar does not
-set(CMAKE_AR /usr/bin/llvm-ar-14)
-set(CMAKE_RANLIB /usr/bin/llvm-ranlib-14)
+# LLVM's archiver, which indexes wasm objects as GNU ar does not (over
+# a GNU ar that a build without it found before)
+set(CMAKE_AR /usr/bin/llvm-ar-14 CACHE FILEPATH "" FORCE)
+set(CMAKE_RANLIB /usr/bin/llvm-ranlib-14 CACHE FILEPATH "" FORCE)
 set(CMAKE_SYSROOT /usr)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
