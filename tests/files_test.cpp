@@ -237,23 +237,29 @@ TEST(files, a_fifo_a_socket_and_standard_output_are_written_into_never_replaced)
 // Devices of the test's own: null takes the picture, full refuses it with
 // the system's words, and both stay devices. Made with mknod as root; as
 // another user, /dev/null and /dev/full are bound over files of the
-// folder in a mount namespace of the run's own.
+// folder in a mount namespace of the run's own, or, where there is none
+// (a chroot, a build's sandbox), linked to from the folder, so that the
+// program writes into them through the links and the links stay.
 TEST(files, a_device_is_written_into_never_replaced)
 {
     scratch folder;
     const std::string& dir = folder.dir;
     std::vector<std::string> as;
     std::string before = ":";
+    std::string kept = "full - 644 1\nnull - 644 1\n";
     if (geteuid() == 0) {
+        kept = "full c 666 1\nnull c 666 1\n";
         ASSERT_EQ(mknod((dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
         ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
         chmod((dir + "/null").c_str(), 0666);
         chmod((dir + "/full").c_str(), 0666);
-    } else {
-        if (run_command({"/usr/bin/unshare", "-rm", "/bin/true"}, "", plain_locale, 10000).status != 0)
-            GTEST_SKIP() << "not root, and no user namespace here to bind devices in";
+    } else if (run_command({"/usr/bin/unshare", "-rm", "/bin/true"}, "", plain_locale, 10000).status == 0) {
         as = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
               "touch null full && mount --bind /dev/null null && mount --bind /dev/full full && exec \"$@\"", "sh"};
+    } else {
+        ASSERT_EQ(symlink("/dev/null", (dir + "/null").c_str()), 0);
+        ASSERT_EQ(symlink("/dev/full", (dir + "/full").c_str()), 0);
+        kept = "full l 777 1\nnull l 777 1\n";
     }
     auto r = trace_in(dir, {"--plot=null", "1", "0", "1", "0.01"}, before, as);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -261,7 +267,7 @@ TEST(files, a_device_is_written_into_never_replaced)
     r = trace_in(dir, {"--plot=full", "1", "0", "1", "0.01"}, before, as);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "roots-trace: не удалось записать «full»: No space left on device\n");
-    EXPECT_EQ(listing(dir), geteuid() == 0 ? "full c 666 1\nnull c 666 1\n" : "full - 644 1\nnull - 644 1\n");
+    EXPECT_EQ(listing(dir), kept);
 }
 
 // A name is the bytes typed, in any locale (here KOI8-R), and a message
