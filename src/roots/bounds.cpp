@@ -43,7 +43,7 @@ const double dichotomy_w = (2 * u24 + u24 / 4) / (2 * sqrt2) * margin;
 double iteration(float x, double diff, int n)
 {
     double low = std::min(static_cast<double>(x) - diff, ln2);
-    double q = (n == 1 ? 1 / (2 * std::exp(low) + 1) : 1.0 / 5) * margin;
+    double q = (n == 1 ? -real_ops<double>::dphi(low) : 1.0 / 5) * margin;
     if (!(q < 1))
         return INFINITY;
     double rho = ulp(x) / 2 + u24 * q * margin + 1e-15;

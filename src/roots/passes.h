@@ -5,11 +5,12 @@
 //
 // The loop and the steps take the real type T as a parameter: float, with
 // the arithmetic of equation.h, is the program; roots-trace runs the very
-// same loop on double for comparison, with an equation of its own in
-// double (see real_ops below).
+// same loop on double for comparison, with the same equation in double
+// (real_ops below).
 
 #include "roots/equation.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -18,10 +19,10 @@ namespace roots {
 
 enum class method { dichotomy, iteration, newton };
 
-// What a method needs of the equation in the real type T: exp and fabs,
-// the left side f, and the steps of simple iteration and of Newton's
-// method. The float one is the program's own; another type gives its own
-// specialisation where it is used.
+// The equation in the real type T: exp and fabs, the left side f and its
+// derivative df, and the steps of simple iteration and of Newton's method.
+// The float one is the program's own; the double one is roots-trace's
+// contrast and the curves of its pictures.
 template <typename T>
 struct real_ops;
 
@@ -30,8 +31,24 @@ struct real_ops<float> {
     static float exp(float x) { return fexp(x); }
     static float abs(float x) { return ffabs(x); }
     static float f(float x) { return func(x); }
+    static double df(float x) { return dfunc(x); }
     static float phi(float x) { return ::phi(x); }
     static float newton(float x) { return newton_step(x); }
+};
+
+// Every value kept in double. The program's own results never come from
+// here; the bounds take phi' from it, and the pictures their curves, which
+// need no more than their pixels.
+template <>
+struct real_ops<double> {
+    static double exp(double x) { return std::exp(x); }
+    static double abs(double x) { return std::fabs(x); }
+    static double f(double x) { return std::exp(x) - std::exp(-x) - 2; }
+    static double df(double x) { return std::exp(x) + std::exp(-x); }
+    static double phi(double x) { return std::log(2 + std::exp(-x)); }
+    // phi'(x) = -1 / (2e^x + 1), as equation.cpp derives it
+    static double dphi(double x) { return -1 / (2 * std::exp(x) + 1); }
+    static double newton(double x) { return x - f(x) / df(x); }
 };
 
 template <typename T>

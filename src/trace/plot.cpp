@@ -1,7 +1,7 @@
 #include "trace/plot.h"
 
+#include "roots/passes.h"
 #include "roots/root.h"
-#include "trace/contrast.h"
 #include "trace/svg.h"
 #include "trace/texts.h"
 
