@@ -20,12 +20,6 @@ constexpr double margin = 1 + 1e-6;
 constexpr double sqrt2 = 1.4142135623730951;
 const double ln2 = std::log(2.0);
 
-double ulp(float x)
-{
-    float a = std::fabs(x);
-    return static_cast<double>(std::nextafter(a, INFINITY)) - a;
-}
-
 // The difference itself, of which d is the rounding to float (exact in
 // double: 24 bits times 24 bits).
 double widen(float d)

@@ -7,6 +7,8 @@
 // out from x* has the same digits on every machine, whatever its long
 // double is.
 
+#include <cmath>
+
 namespace roots {
 
 // x* as the sum of two doubles: root_hi the double nearest to it, root_lo
@@ -53,6 +55,13 @@ inline double off_root(float a, float b)
     exact_sum ab = two_sum(a, b);
     exact_sum d = two_sum(ab.s, -2 * root_hi);
     return d.s + ((ab.t + d.t) - 2 * root_lo);
+}
+
+// The distance from x to the next float away from zero, exact in double.
+inline double ulp(float x)
+{
+    float a = std::fabs(x);
+    return static_cast<double>(std::nextafter(a, INFINITY)) - a;
 }
 
 } // namespace roots

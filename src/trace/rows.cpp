@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <limits>
 #include <sstream>
 
 using namespace roots;
@@ -36,12 +35,6 @@ bool outside(const input& in, float x)
 std::string interval_only(const input& in)
 {
     return interval_text(num(in.lim1()), num(in.lim2()));
-}
-
-// The distance from x to the next float away from zero.
-double ulp(float x)
-{
-    return std::nextafter(std::fabs(x), std::numeric_limits<float>::infinity()) - std::fabs(x);
 }
 
 } // namespace
