@@ -1,6 +1,9 @@
 #include "trace/writers.h"
 
+#include "trace/svg.h"
+
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -48,15 +51,6 @@ std::string comma(std::string s)
     return s;
 }
 
-std::string superscript(const std::string& exp)
-{
-    static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string out;
-    for (char c : exp)
-        out += c == '-' ? "⁻" : digits[c - '0'];
-    return out;
-}
-
 // A number as printed ("-1.5e-07"), in the Russian notation of the cells
 // of Markdown (−1,5·10⁻⁷) or, inside mathematics, of LaTeX (-1{,}5\cdot10^{-7}).
 std::string russian(format f, const std::string& printed)
@@ -68,7 +62,7 @@ std::string russian(format f, const std::string& printed)
     bool power = m == "1" && !p.exponent.empty();
     if (f == format::markdown)
         return (minus ? "−" : "")
-               + (p.exponent.empty() ? m : (power ? "" : m + "·") + "10" + superscript(p.exponent));
+               + (p.exponent.empty() ? m : (power ? "" : m + "·") + drawing::power(std::stoi(p.exponent)));
     // a comma in braces, so that mathematics sets it as a decimal one
     std::string tex = minus ? "-" : "";
     if (p.exponent.empty() || !power) {
