@@ -31,14 +31,6 @@ void every_lim2(u64 i, float& lim1, float& lim2)
     lim2 = from_key(static_cast<std::int64_t>(i) + 1);
 }
 
-u64 mix(u64 z)
-{
-    z += 0x9e3779b97f4a7c15u;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
-
 // An accepted interval, 0 <= lim1 < 1 and 0 < lim2 <= 1, in either order:
 // each end is a float drawn evenly among the floats (so that small and
 // very small ends come up) or evenly in value, by turns.

@@ -11,6 +11,16 @@
 
 using u64 = std::uint64_t;
 
+// A 64-bit mixer (splitmix64's finaliser): the sampled inputs are drawn
+// with it, and the record's hashes made with it.
+inline u64 mix(u64 z)
+{
+    z += 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
 // One set of cases: the inputs by index.
 struct input_set {
     roots::method m;

@@ -178,14 +178,6 @@ struct recording {
     }
 };
 
-u64 mix(u64 z)
-{
-    z += 0x9e3779b97f4a7c15u;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
-
 // The results of one input as a number: x, N and the stop at each accuracy.
 u64 hash_of(const rows& at)
 {
