@@ -6,18 +6,11 @@
 #include "trace/files.h"
 
 #include "trace/texts.h"
+#include "trace/windows.h"
 
 #include <windows.h>
 
 namespace {
-
-std::wstring wide(const std::string& utf8)
-{
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
 
 // The system's message for err, in the user's language, in UTF-8.
 std::string system_words(DWORD err)
@@ -30,10 +23,7 @@ std::string system_words(DWORD err)
     LocalFree(w);
     while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' '))
         said.pop_back();
-    int k = WideCharToMultiByte(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(k), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), s.data(), k, nullptr, nullptr);
-    return s;
+    return utf8_of(said);
 }
 
 std::string why(std::string_view text, const std::string& name, DWORD err)

@@ -4,29 +4,30 @@
 // as the system keeps it, in UTF-16.
 
 #include "trace/text.h"
+#include "trace/windows.h"
 
 #include "console/output.h"
 
 #include <iostream>
 #include <windows.h>
 
-namespace {
-
 std::wstring wide(std::string_view utf8)
 {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
     return w;
 }
 
-std::string utf8_of(const wchar_t* w)
+std::string utf8_of(std::wstring_view w)
 {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
+
+namespace {
 
 // Code page 866; a character it lacks becomes its plain stand-in, or '?'.
 std::string oem(std::string_view utf8)
@@ -51,13 +52,7 @@ void put(DWORD which, std::ostream& os, std::string_view utf8, bool as_oem)
     HANDLE h = GetStdHandle(which);
     if (on_console(h)) {
         std::cout.flush();
-        // a line end is CR LF on the console too
-        std::wstring w;
-        for (wchar_t c : wide(utf8)) {
-            if (c == L'\n')
-                w += L'\r';
-            w += c;
-        }
+        std::wstring w = crlf(std::wstring_view(wide(utf8)));
         DWORD written = 0;
         WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &written, nullptr);
         return;
