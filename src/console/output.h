@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Puts the console's checked buffer under cout. From then on a write that
 // fails (a full disk, a closed output, a pipe nobody reads any more) ends
@@ -25,3 +26,17 @@ std::string texts_charset();
 
 // Windows: whether the handle h is a console.
 bool on_console(void* h);
+
+// Windows: s with each line end made CR LF, as Windows writes them, on a
+// console as well as into a file.
+template <typename C>
+std::basic_string<C> crlf(std::basic_string_view<C> s)
+{
+    std::basic_string<C> out;
+    for (C c : s) {
+        if (c == C('\n'))
+            out += C('\r');
+        out += c;
+    }
+    return out;
+}

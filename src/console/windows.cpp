@@ -97,12 +97,7 @@ void say(HANDLE h, const std::wstring& w)
 // cout's output with Windows line ends, every write checked.
 void send_out(const char* s, std::size_t n)
 {
-    std::string out;
-    for (const char* p = s; p < s + n; ++p) {
-        if (*p == '\n')
-            out += '\r';
-        out += *p;
-    }
+    std::string out = crlf(std::string_view(s, n));
     if (!write_all(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), out.size()))
         fail(GetLastError());
 }
@@ -127,13 +122,7 @@ void open_console()
 
 void show_error(const char* text)
 {
-    std::wstring w;
-    for (wchar_t c : wide(text)) {
-        if (c == L'\n')
-            w += L'\r';
-        w += c;
-    }
-    say(GetStdHandle(STD_ERROR_HANDLE), w);
+    say(GetStdHandle(STD_ERROR_HANDLE), crlf(std::wstring_view(wide(text))));
 }
 
 void show(const char* text, char (&buf)[bufsize])
