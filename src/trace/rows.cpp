@@ -37,6 +37,14 @@ std::string interval_only(const input& in)
     return interval_text(num(in.lim1()), num(in.lim2()));
 }
 
+// The notes that f, as computed, has one sign at both ends, and what
+// follows from it.
+void one_sign_notes(const input& in, std::vector<std::string>& notes)
+{
+    notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
+    notes.push_back(std::string(one_sign_why));
+}
+
 } // namespace
 
 double error_of(float x)
@@ -201,8 +209,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     if (known.estimate)
         t.notes.push_back(filled(guess_line, {{"v", num(*known.estimate)}}));
     if (halving && one_sign(in)) {
-        t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
-        t.notes.push_back(std::string(one_sign_why));
+        one_sign_notes(in, t.notes);
     }
     if (outside(in, r.x))
         t.notes.push_back(filled(outside_line, {{"x", num(r.x)}, {"ab", interval_only(in)}}));
@@ -229,8 +236,7 @@ table compare_table(const input& in, const std::vector<run_of>& runs)
             t.notes.push_back(filled(outside_of,
                 {{"m", std::string(info(f.m).heading)}, {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
     if (one_sign(in)) {
-        t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
-        t.notes.push_back(std::string(one_sign_why));
+        one_sign_notes(in, t.notes);
     }
     return t;
 }
@@ -296,8 +302,7 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
     t.notes.push_back(std::string(priori_float));
     t.notes.insert(t.notes.end(), outsides.begin(), outsides.end());
     if (one_sign(in)) {
-        t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
-        t.notes.push_back(std::string(one_sign_why));
+        one_sign_notes(in, t.notes);
     }
     return t;
 }
