@@ -8,15 +8,13 @@
 #include "roots/roots.h"
 
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 using std::cout;
 using std::endl;
 using number::chars;
 using number::got;
-using number::take_real;
+using number::take_float;
 using number::take_whole;
 
 namespace {
@@ -65,15 +63,8 @@ got read_number(float& v)
     while (space(in.look()))
         in.take();
     chars s;
-    got g = take_real(in, s);
-    if (g != got::number)
-        return g;
-    // LC_NUMERIC is never set, so the C library reads a point here
-    float f = std::strtof(s, nullptr);
-    if (std::isinf(f))
-        return got::wrong;
-    v = f;
-    return got::number;
+    got g = take_float(in, s, v);
+    return g == got::too_large ? got::wrong : g;
 }
 
 // Drops the rest of a line. False when the input ends on it.

@@ -5,14 +5,18 @@
 // both -1 at the end. The dialogue reads its answers this way, and
 // roots-trace its arguments, so that both take the same numbers.
 
+#include <cmath>
+#include <cstdlib>
+
 namespace number {
 
 // The longest number anybody types, in characters; a longer one is not
 // taken for a number, so the input needs no more room than this.
 inline constexpr int longest = 100;
 
-// What reading a number came to.
-enum class got { number, wrong, end };
+// What reading a number came to: a number, something that is not one, the
+// end of the input, or a real number too large for a float.
+enum class got { number, wrong, end, too_large };
 
 // The characters of a number, as they are taken: at most `longest`, and
 // a final zero.
@@ -110,6 +114,24 @@ got take_real(In& in, chars& s)
             return failed(in);
     }
     s[k] = '\0';
+    return got::number;
+}
+
+// A real number in single precision: the text take_real takes, in s, and
+// the float it stands for, in v. One too large for a float is too_large
+// (v is left as it was); one too small becomes 0 or the nearest float
+// there is.
+template <typename In>
+got take_float(In& in, chars& s, float& v)
+{
+    got g = take_real(in, s);
+    if (g != got::number)
+        return g;
+    // LC_NUMERIC is never set, so the C library reads a point here
+    float f = std::strtof(s, nullptr);
+    if (std::isinf(f))
+        return got::too_large;
+    v = f;
     return got::number;
 }
 

@@ -162,10 +162,8 @@ std::optional<real> read_real(const std::string& s)
 {
     argument in{s};
     number::chars t;
-    if (number::take_real(in, t) != number::got::number || in.look() >= 0)
-        return std::nullopt;
-    float f = std::strtof(t, nullptr);
-    if (std::isinf(f))
+    float f = 0;
+    if (number::take_float(in, t, f) != number::got::number || in.look() >= 0)
         return std::nullopt;
     return real{f, std::strtod(t, nullptr)};
 }
