@@ -49,6 +49,5 @@ std::string convergence_picture(const input& in, const std::vector<run_of>& runs
 
 std::string method_picture(const input& in, const run_of& run)
 {
-    origin s = start(run.m, in.lim1(), in.lim2());
-    return method_svg(run.m, run.ps, s.a, s.b, in.epsil(), warned(in, run));
+    return method_svg(run.m, run.ps, run.o.a, run.o.b, in.epsil(), warned(in, run));
 }

@@ -61,8 +61,8 @@ double log_ratio(float xj, float xk)
 
 run_of traced(method m, const input& in, float epsil)
 {
-    run_of t{m, {}, {}};
-    t.r = solve(m, in.lim1(), in.lim2(), epsil, [&](const pass& p) { t.ps.push_back(p); });
+    run_of t{m, start(m, in.lim1(), in.lim2()), {}, {}};
+    t.r = run(m, t.o, epsil, [&](const pass& p) { t.ps.push_back(p); });
     return t;
 }
 
@@ -125,7 +125,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     const auto& ps = run.ps;
     const auto& r = run.r;
     bool halving = m == method::dichotomy;
-    origin o = start(m, in.lim1(), in.lim2());
+    const origin& o = run.o;
     table t;
     std::string head = std::string(info(m).heading) + std::string(on_interval) + interval_of(in);
     if (!halving)
@@ -289,7 +289,7 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
             if (i.m == method::dichotomy)
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
             else if (i.m == method::iteration)
-                priori = priori_iteration_count(start(i.m, in.lim1(), in.lim2()).a, epsil);
+                priori = priori_iteration_count(f.o.a, epsil);
             auto known = bound_at(i.m, in, f.r);
             t.rows.push_back({value(epsil, 6), word(info(i.m).shown), count(f.r.n),
                               priori ? count(*priori) : cell{}, value(f.r.x), value(error_of(f.r.x)),

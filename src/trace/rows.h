@@ -67,9 +67,11 @@ struct error_bound {
 };
 error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
 
-// A run of m on the input, every pass kept, as its watcher saw them.
+// A run of m on the input: where it began, every pass, as its watcher saw
+// them, and what it reached.
 struct run_of {
     roots::method m;
+    roots::origin o;
     std::vector<roots::pass> ps;
     roots::reached r;
 };
