@@ -120,12 +120,15 @@ terminal start_command(const std::vector<std::string>& argv, const std::vector<s
     return t;
 }
 
-terminal start_shell(const std::vector<std::string>& env)
+terminal start_shell(const std::vector<std::string>& env, bool editing)
 {
     std::vector<std::string> all = env;
     all.push_back("PS1=$ ");
     all.push_back("PATH=/usr/bin:/bin");
-    return start_command({"/bin/bash", "--norc", "--noprofile", "-i"}, all);
+    std::vector<std::string> argv{"/bin/bash", "--norc", "--noprofile", "-i"};
+    if (!editing)
+        argv.insert(argv.begin() + 3, "--noediting");
+    return start_command(argv, all);
 }
 
 terminal start_job(const std::vector<std::string>& env)

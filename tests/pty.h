@@ -36,7 +36,9 @@ terminal start_with(const std::vector<std::string>& env, const std::vector<int>&
 terminal start_command(const std::vector<std::string>& argv, const std::vector<std::string>& env);
 
 // An interactive bash with job control on a new terminal, its prompt "$ ".
-terminal start_shell(const std::vector<std::string>& env = xterm);
+// Without line editing bash leaves the terminal's settings as it finds
+// them at its prompt, and what is typed waits in the terminal until Enter.
+terminal start_shell(const std::vector<std::string>& env = xterm, bool editing = true);
 
 // The same, but the program runs as a foreground job under a parent that
 // plays the shell, so that Ctrl-Z really stops it. pid is that parent,

@@ -53,6 +53,21 @@ protected:
         EXPECT_TRUE(same(settings(t), t.before));
     }
 
+    // An interactive bash on the terminal, under TERM term, with or without
+    // its line editing (start_shell): the position past its first prompt.
+    std::size_t at_shell(const char* term, bool editing = true)
+    {
+        t = start_shell({"LC_ALL=C.UTF-8", std::string("TERM=") + term}, editing);
+        return expect(t, "$ ");
+    }
+
+    // Leaves the shell, and waits for it to end.
+    void leave_shell()
+    {
+        type(t, "exit\n");
+        finish(t);
+    }
+
     // After the key that ended a pause seen at `at`: the menu comes back
     // (and waits, for idle_ms with nothing typed), 4 ends the program, a
     // key ends its last pause, and it exits with status 0, the terminal as
@@ -517,8 +532,7 @@ TEST_P(shell_job, stopped_at_the_pause_ends_from_the_shell)
 #ifndef __linux__
     GTEST_SKIP() << "bash's job control is what is tested";
 #endif
-    t = start_shell({"LC_ALL=C.UTF-8", "TERM=dumb"});
-    std::size_t at = expect(t, "$ ");
+    std::size_t at = at_shell("dumb");
     ASSERT_NE(at, std::string::npos) << t.seen;
     std::string before = stty(t, at);
     ASSERT_NE(before, "");
@@ -551,8 +565,7 @@ TEST_P(shell_job, stopped_at_the_pause_ends_from_the_shell)
     at = told;
     at = expect(t, "$ ", at);
     EXPECT_EQ(stty(t, at), before);
-    type(t, "exit\n");
-    finish(t);
+    leave_shell();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -577,11 +590,8 @@ TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
 #ifndef __linux__
     GTEST_SKIP() << "bash's job control is what is tested";
 #endif
-    // without line editing bash leaves the terminal's settings as it finds
-    // them at its prompt, so that stty shows what the program left
-    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
-                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
-    std::size_t at = expect(t, "$ ");
+    // without line editing, so that stty shows what the program left
+    std::size_t at = at_shell("dumb", false);
     ASSERT_NE(at, std::string::npos) << t.seen;
     std::string before = stty(t, at);
     ASSERT_NE(before, "");
@@ -629,8 +639,7 @@ TEST_F(on_terminal, leaves_the_shell_s_settings_alone_after_bg)
     type(t, "k");
     at = expect(t, "$ ", at);
     EXPECT_EQ(stty(t, at), before);
-    type(t, "exit\n");
-    finish(t);
+    leave_shell();
 }
 
 // Started in the background, the program writes its menu (the terminal
@@ -640,8 +649,7 @@ TEST_F(on_terminal, clears_nothing_from_the_background)
 #ifndef __linux__
     GTEST_SKIP() << "bash's job control is what is tested";
 #endif
-    t = start_shell({"LC_ALL=C.UTF-8", "TERM=xterm"});
-    std::size_t at = expect(t, "$ ");
+    std::size_t at = at_shell("xterm");
     ASSERT_NE(at, std::string::npos) << t.seen;
     type(t, std::string(ROOTS_BIN) + " &\n");
     std::size_t menu_at = expect(t, crlf(ask_choice), at);
@@ -649,8 +657,7 @@ TEST_F(on_terminal, clears_nothing_from_the_background)
     EXPECT_EQ(t.seen.substr(at, menu_at - at).find(clear), std::string::npos) << t.seen.substr(at);
     type(t, "kill -9 %1\n");
     settle(t, 200);
-    type(t, "exit\n");
-    finish(t);
+    leave_shell();
 }
 
 // A stop the program cannot catch (SIGSTOP from outside), with the
@@ -902,8 +909,7 @@ class typed_ahead : public on_terminal, public ::testing::WithParamInterface<ahe
 TEST_P(typed_ahead, goes_nowhere_after_the_program)
 {
     const auto& c = GetParam();
-    t = start_shell({"LC_ALL=C.UTF-8", "TERM=dumb"});
-    std::size_t at = expect(t, "$ ");
+    std::size_t at = at_shell("dumb");
     ASSERT_NE(at, std::string::npos) << t.seen;
     type(t, std::string(ROOTS_BIN) + c.redirect + "\n" + (c.to_the_menu ? "" : c.typed));
     if (c.to_the_menu) {
@@ -916,8 +922,7 @@ TEST_P(typed_ahead, goes_nowhere_after_the_program)
     type(t, "echo '=do''ne'\n");
     ASSERT_NE(expect(t, "=done", at), std::string::npos) << t.seen;
     EXPECT_EQ(t.seen.find("PASTED"), std::string::npos) << t.seen;
-    type(t, "exit\n");
-    finish(t);
+    leave_shell();
 }
 
 INSTANTIATE_TEST_SUITE_P(ends, typed_ahead,
@@ -934,9 +939,7 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
     GTEST_SKIP() << "bash's job control is what is tested";
 #endif
     // without line editing, what is typed waits in the terminal until Enter
-    t = start_command({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
-                      {"LC_ALL=C.UTF-8", "TERM=dumb", "PS1=$ ", "PATH=/usr/bin:/bin"});
-    std::size_t at = expect(t, "$ ");
+    std::size_t at = at_shell("dumb", false);
     ASSERT_NE(at, std::string::npos) << t.seen;
     type(t, "(sleep 0.3; exec " + std::string(ROOTS_BIN) + " >/dev/full) &\n");
     at = expect(t, "$ ", at);
@@ -946,8 +949,7 @@ TEST_F(on_terminal, leaves_what_is_typed_for_the_shell_when_it_ends_in_the_backg
     settle(t, 200);
     type(t, "\n");
     EXPECT_NE(expect(t, "\r\nKEPT", at), std::string::npos) << t.seen;
-    type(t, "exit\n");
-    finish(t);
+    leave_shell();
 }
 
 // A terminal that another program left without line editing hands over
