@@ -3,7 +3,7 @@
 #include "number/number.h"
 #include "roots/interval.h"
 #include "trace/files.h"
-#include "trace/text.h"
+#include "trace/print.h"
 
 #include <cmath>
 #include <cstdlib>

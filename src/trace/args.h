@@ -2,8 +2,8 @@
 
 // roots-trace's command line: its options and operands, read and checked.
 
+#include "trace/print.h"
 #include "trace/rows.h"
-#include "trace/text.h"
 #include "trace/writers.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "trace/text.h"
+#include "trace/print.h"
 
 const char* plain_for(char32_t c)
 {

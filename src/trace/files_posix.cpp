@@ -1,6 +1,6 @@
 #include "trace/files.h"
 
-#include "trace/text.h"
+#include "trace/print.h"
 #include "trace/texts.h"
 
 #include <cerrno>

@@ -6,8 +6,8 @@
 #include "trace/args.h"
 #include "trace/figures.h"
 #include "trace/files.h"
+#include "trace/print.h"
 #include "trace/rows.h"
-#include "trace/text.h"
 #include "trace/writers.h"
 
 #include <clocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-// roots-trace's own texts, in UTF-8 (text.h converts them as they go out):
+// roots-trace's own texts, in UTF-8 (print.h converts them as they go out):
 // every Russian word the program says is here.
 
 #include <initializer_list>

@@ -4,7 +4,7 @@
 // Under the C or POSIX locale (plain ASCII, no Cyrillic at all) the texts
 // go out in UTF-8, which such a terminal far more likely shows.
 
-#include "trace/text.h"
+#include "trace/print.h"
 
 #include "console/converter.h"
 #include "console/output.h"

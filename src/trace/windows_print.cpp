@@ -3,7 +3,7 @@
 // in code page 866, as the dialogue writes them. The command line is taken
 // as the system keeps it, in UTF-16.
 
-#include "trace/text.h"
+#include "trace/print.h"
 #include "trace/windows.h"
 
 #include "console/output.h"

@@ -3,7 +3,7 @@
 // the page never asks for).
 
 #include "trace/files.h"
-#include "trace/text.h"
+#include "trace/print.h"
 
 #include <iostream>
 
