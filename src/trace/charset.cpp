@@ -1,4 +1,4 @@
-#include "trace/print.h"
+#include "trace/charset.h"
 
 const char* plain_for(char32_t c)
 {

@@ -8,6 +8,7 @@
 
 #include "console/converter.h"
 #include "console/output.h"
+#include "trace/charset.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-// How roots-trace talks to its user. Its texts are written here in UTF-8
+// How roots-trace talks to its user. Its texts (texts.h) are kept in UTF-8
 // and converted only as they go out: on POSIX into the character set of
 // the locale, on Windows as UTF-16 to a console or in code page 866 when
 // redirected, as the dialogue's texts go. The CSV table is always UTF-8.
@@ -42,7 +42,3 @@ void say_utf8(std::string_view utf8);
 // Everything said so far is written out (a write that fails ends the
 // program, as open_output says).
 void flush_output();
-
-// What stands for a character that a character set may lack, in plain
-// ASCII, or nullptr: typographic quotes and dashes, the minus, <=.
-const char* plain_for(char32_t c);

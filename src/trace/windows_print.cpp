@@ -4,9 +4,10 @@
 // as the system keeps it, in UTF-16.
 
 #include "trace/print.h"
-#include "trace/windows.h"
 
 #include "console/output.h"
+#include "trace/charset.h"
+#include "trace/windows.h"
 
 #include <iostream>
 #include <windows.h>
