@@ -20,8 +20,6 @@ const char* plain_for(char32_t c)
         return "sqrt";
     case U'…':
         return "...";
-    case U'\u00a0':
-        return " ";
     // the subscripts and superscripts of the tables' heads and notes
     case U'ₖ':
         return "k";

@@ -18,7 +18,6 @@ constexpr int width = 800, height = 560;
 constexpr double left = 80, right = 545, top = 112, bottom = 510;
 // dichotomy's graph ends higher, its intervals stand below it
 constexpr double graph_bottom = 300, strip_top = 336;
-constexpr int max_rows = 15;
 // two passes closer than this on the picture are one to the eye
 constexpr double merge = 2;
 
@@ -440,12 +439,13 @@ std::string dichotomy_svg(
     auto [ylo, yhi] = range_of(f, lo, hi);
     view v{{lo, hi, left, right}, {ylo, yhi, graph_bottom, top}, ""};
     const scale &sx = v.sx, &sy = v.sy;
-    // an interval is shown while it is wide enough to see and rows are left
+    // an interval is shown while it is wide enough to see: each is half the
+    // one before and the first at most the plot's width, so at most 7 are
     std::vector<std::pair<double, double>> ends{{a, b}};
     for (const auto& p : passes)
         ends.push_back({p.a, p.b});
     int shown = passes.empty() ? 0 : 1;
-    while (shown < static_cast<int>(passes.size()) && shown < max_rows
+    while (shown < static_cast<int>(passes.size())
            && std::fabs(at(sx, ends[shown].second) - at(sx, ends[shown].first)) >= 2 * merge)
         ++shown;
 
