@@ -145,7 +145,7 @@ std::size_t fill()
     }
 }
 
-// How many of the n bytes at p begin `marker`: all of it, or the start of
+// How many of the held bytes begin `marker`: all of it, or the start of
 // it cut short by the end of what is held; 0 when they differ.
 std::size_t marker_part(std::string_view held, std::string_view marker)
 {
@@ -190,10 +190,12 @@ std::size_t release_part(std::string_view held, bool& cut)
     return 0;
 }
 
+} // namespace
+
 // What the held bytes from position i on begin with: 1 when a bracketed
 // paste's marker or a key's release stands there whole (its length in
 // whole), -1 when they end inside the start of one, 0 when neither.
-int unread(std::size_t i, std::size_t& whole)
+int no_key(std::size_t i, std::size_t& whole)
 {
     std::string_view held(held_bytes);
     held.remove_prefix(from + i);
@@ -207,9 +209,10 @@ int unread(std::size_t i, std::size_t& whole)
     return whole > 0 ? 1 : cut ? -1 : 0;
 }
 
-// Reads more behind what is held, waiting as long as it takes; false at
-// the end of the input, which is then kept, and when no more can be held.
-bool more()
+// Reads more behind what is held (in a terminal's lines, the rest of the
+// line), waiting as long as it takes; false at the end of the input, which
+// is then kept, and when no more can be held.
+bool hold_line()
 {
     if (ended || held() == most_held)
         return false;
@@ -220,6 +223,8 @@ bool more()
     return !ended;
 }
 
+namespace {
+
 // Looks at the start of the input for a byte-order mark: UTF-8's is
 // dropped; UTF-16's is said on standard error and ends the input. A
 // terminal sends no UTF-16: there FF FE are two letters (я and ю in
@@ -229,7 +234,7 @@ void start()
     for (;;) {
         auto p = reinterpret_cast<const unsigned char*>(held_bytes.data() + from);
         mark m = start_mark(p, held_bytes.size() - from);
-        if (m == mark::cut && more())
+        if (m == mark::cut && hold_line())
             continue;
         started = true;
         if (m == mark::utf8)
@@ -259,16 +264,16 @@ int look()
     if (!started)
         start();
     for (;;) {
-        if (from == held_bytes.size() && !more())
+        if (from == held_bytes.size() && !hold_line())
             return -1;
         std::size_t whole = 0;
-        int u = unread(0, whole);
+        int u = no_key(0, whole);
         if (u > 0) {
             from += whole;
             continue;
         }
         // one cut by the end of a read: the rest is on its way
-        if (u < 0 && more())
+        if (u < 0 && hold_line())
             continue;
         return static_cast<unsigned char>(held_bytes[from]);
     }
@@ -324,11 +329,6 @@ int hold_one()
     return -1;
 }
 
-bool hold_line()
-{
-    return more();
-}
-
 bool line_open()
 {
     return open_line;
@@ -342,9 +342,4 @@ bool input_ended()
 void end_input()
 {
     ended = true;
-}
-
-int no_key(std::size_t i, std::size_t& n)
-{
-    return unread(i, n);
 }
