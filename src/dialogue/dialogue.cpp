@@ -25,7 +25,7 @@ bool space(int c)
 }
 
 // The answers as they were typed, for the number reader.
-struct typed {
+struct console_input {
     int look() { return ::look(); }
     int take() { return ::take(); }
 };
@@ -35,7 +35,7 @@ struct typed {
 // program as any number but 1, 2 and 3 does.
 got read_number(int& v)
 {
-    typed in;
+    console_input in;
     while (space(in.look()))
         in.take();
     chars s;
@@ -59,7 +59,7 @@ got read_number(int& v)
 // there is.
 got read_number(float& v)
 {
-    typed in;
+    console_input in;
     while (space(in.look()))
         in.take();
     chars s;
