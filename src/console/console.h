@@ -7,9 +7,12 @@
 // wait for a key.
 
 // Size of a routine's conversion buffer: 50 characters and the final zero.
-// Every text of the catalogue fits it in code page 1251, but the terminal's
-// character set may need more bytes (two for each Russian letter in
-// UTF-8), so show converts a text through it a piece at a time.
+// Each text of the dialogue's catalogue (the menu, the questions, the
+// result line, the notes) fits it in code page 1251; the error lines are
+// longer (utf16_input has 83 characters, its line end included), and the
+// terminal's character set may need more bytes than code page 1251 (two
+// for each Russian letter in UTF-8). So show and show_error take a text of
+// any length and convert it through the buffer a piece at a time.
 inline constexpr int bufsize = 51;
 
 // Sets standard output up before the dialogue starts. A write that fails

@@ -1,5 +1,7 @@
 #pragma once
 
-// The menu loop: runs the dialogue on cin and cout until the user picks
-// anything but a method, and returns the exit status, always 0.
+// The menu loop: runs the dialogue on the console (console.h: the answers
+// read a byte at a time, the texts written through show and cout) until
+// the user picks anything but a method, and returns the exit status,
+// always 0.
 int dialogue();
