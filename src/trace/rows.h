@@ -80,9 +80,12 @@ run_of traced(roots::method m, const input& in, float epsil);
 double error_of(float x);
 
 // The table of one method's passes, k = 0 the start; with errors, each
-// pass's error e_k = |x_k - x*|, e_k/e_(k-1), e_k/e_(k-1)^2 and the order
-// p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)), each logarithm from how the
-// error changes (log_ratio).
+// pass's error e_k = |x_k - x*| and the ratios that mean something for
+// its method: for dichotomy d_k/d_(k-1) (d_0 = |b - a|) and e_k/d_k; for
+// simple iteration e_k/e_(k-1), for Newton's method e_k/e_(k-1)^2, and
+// for both the order p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)), each
+// logarithm from how the error changes (log_ratio); a note under the
+// table for each.
 table passes_table(const input& in, const run_of& run, bool errors);
 
 // ln(e_k/e_j) for the errors e = |x - x*| of two floats, without the

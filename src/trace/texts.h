@@ -30,6 +30,8 @@ inline constexpr column_name e{"eₖ", "e_k", "$e_k$"};
 inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_(k-1)", "$e_k/e_{k-1}$"};
 inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_(k-1)^2", "$e_k/e_{k-1}^2$"};
 inline constexpr column_name order{"pₖ", "p_k", "$p_k$"};
+inline constexpr column_name halved{"dₖ/dₖ₋₁", "d_k/d_(k-1)", "$d_k/d_{k-1}$"};
+inline constexpr column_name within{"eₖ/dₖ", "e_k/d_k", "$e_k/d_k$"};
 inline constexpr column_name how{"остановка", "остановка", "остановка"};
 inline constexpr column_name bound{"граница", "граница", "граница"};
 inline constexpr column_name guess{"оценка", "оценка", "оценка"};
@@ -78,6 +80,19 @@ inline constexpr std::string_view stop_rootless
     = "Остановка: нет смены знака, найденное значение — не корень.";
 inline constexpr std::string_view bound_line = "Гарантированная граница погрешности: |x − x*| ≤ {v}.";
 inline constexpr std::string_view guess_line = "Оценка погрешности (не гарантия): |x − x*| ≈ {v}.";
+
+// What the columns of --errors mean, under the table of each method.
+inline constexpr std::string_view halved_line
+    = "dₖ/dₖ₋₁ = 1/2: каждая итерация делит отрезок пополам (d₀ = |b − a|), так что dₖ = |b − a|/2ᵏ.";
+inline constexpr std::string_view within_line
+    = "eₖ/dₖ ≤ 1, пока корень лежит на отрезке [aₖ; bₖ]; xₖ — один из концов отрезка, и его погрешность не больше"
+      " длины отрезка dₖ.";
+inline constexpr std::string_view ratio_line
+    = "eₖ/eₖ₋₁ → |φ′(x*)| = 1/(2(1 + √2) + 1) = 3 − 2√2 ≈ 0.171573: сходимость линейная, pₖ → 1.";
+inline constexpr std::string_view ratio2_line
+    = "eₖ/eₖ₋₁² → |f″(x*)/(2f′(x*))| = 2/(2·2√2) = 1/(2√2) ≈ 0.353553: сходимость квадратичная, pₖ → 2.";
+inline constexpr std::string_view order_line
+    = "pₖ = ln(eₖ₊₁/eₖ)/ln(eₖ/eₖ₋₁) — оценка порядка сходимости по трём погрешностям eₖ₋₁, eₖ и eₖ₊₁.";
 
 // The warning for a dichotomy whose computed end signs agree.
 inline constexpr std::string_view one_sign_line
@@ -172,8 +187,11 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Параметры:
   -e, --errors     добавить погрешность каждой итерации e = |x − x*|, где
-                   x* = ln(1 + √2), отношения e(k)/e(k−1) и
-                   e(k)/e(k−1)² и оценку порядка сходимости p(k)
+                   x* = ln(1 + √2), и отношения, которые показывают
+                   сходимость метода: для метода половинного деления
+                   d(k)/d(k−1) и e(k)/d(k), для метода простых итераций
+                   e(k)/e(k−1), для метода Ньютона e(k)/e(k−1)², для
+                   этих двух — и оценку порядка сходимости p(k)
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
                    причина остановки, погрешность |x − x*|, где
                    x* = ln(1 + √2), граница погрешности и, для
