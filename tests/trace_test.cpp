@@ -461,6 +461,20 @@ const wrong_case wrongs[] = {
     {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},
     {"negative_infinity_spelt_out", {"--compare", "0", "1", "-Infinity"}, 1, "«-Infinity» — не число"},
     {"negative_nan", {"--table", "0", "1", "-nan"}, 1, "«-nan» — не число"},
+    // a start of one's own: for the methods that start from a value, once,
+    // a number, and one whose exponentials are floats
+    {"x0_for_dichotomy", {"--x0=0.5", "1", "0", "1", "0.1"}, 2,
+     "параметр --x0 — только для метода простых итераций и метода Ньютона"},
+    {"x0_for_compare", {"--compare", "--x0=0.5", "0", "1", "0.1"}, 2, "параметр --x0 — только для одного метода"},
+    {"x0_for_table", {"--table", "--x0", "0.5", "0", "1"}, 2, "параметр --x0 — только для одного метода"},
+    {"x0_without_a_value", {"2", "0", "1", "0.1", "--x0"}, 2, "параметру --x0 нужно число"},
+    {"x0_empty", {"--x0=", "2", "0", "1", "0.1"}, 2, "параметру --x0 нужно число"},
+    {"x0_twice", {"--x0=1", "--x0", "2", "3", "0", "1", "0.1"}, 2, "параметр --x0 указан дважды: «1» и «2»"},
+    {"x0_letters", {"--x0=1.5x", "2", "0", "1", "0.1"}, 1, "«1.5x» — не число"},
+    {"x0_infinity", {"--x0", "-inf", "3", "0", "1", "0.1"}, 1, "«-inf» — не число"},
+    {"x0_beyond_its_range", {"--x0=88.5", "3", "0", "1", "0.1"}, 1,
+     "начальное приближение вне допустимых пределов: нужно −88 ≤ X0 ≤ 88"},
+    {"x0_below_its_range", {"--x0=-1e3", "2", "0", "1", "0.1"}, 1, "начальное приближение вне допустимых пределов"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
@@ -704,12 +718,13 @@ void same_to_the_digits(const std::string& shown, const std::string& exact, int 
 
 // The error columns, those each method shows, against an independent
 // computation, for a table of inputs: each method, a limit of single
-// precision, starts on both sides.
+// precision, starts on both sides, starts of --x0.
 TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_digit)
 {
     const std::vector<std::string> cases[] = {
         {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
         {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+        {"--x0=2", "2", "0", "1", "1e-7"}, {"--x0=-3", "3", "0", "1", "0"},
         // f of one sign at both ends: the midpoints run to b, and each e_k
         // differs from the one before only from its 16th digit on (e_k/d_k
         // grows past 1: the root is not inside)
@@ -809,6 +824,70 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
     EXPECT_EQ(nt.rows[4][nt.at("e_k/e_(k-1)^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+// The passes of simple iteration or Newton's method from x0, written
+// plainly: each step in single precision as the equation is, and the stop
+// when d <= epsil or a value comes again.
+std::vector<float> passes_from(method m, float x, float epsil)
+{
+    std::vector<float> xs{x};
+    for (int n = 1; n <= 1000; ++n) {
+        float e1 = static_cast<float>(std::exp(static_cast<double>(x)));
+        float e2 = static_cast<float>(std::exp(-static_cast<double>(x)));
+        float next = m == method::iteration
+                         ? static_cast<float>(std::log(2.0 + e2))
+                         : static_cast<float>(x - (static_cast<double>(e1) - e2 - 2) / (static_cast<double>(e2) + e1));
+        float d = static_cast<float>(std::fabs(static_cast<double>(x) - next));
+        xs.push_back(next);
+        if (!(epsil < d) || next == x || (xs.size() > 2 && next == xs[xs.size() - 3]))
+            break;
+        x = next;
+    }
+    return xs;
+}
+
+// --x0 starts the run at the value typed, whatever the interval, and the
+// table, its head and its bound follow: every x as the plain model makes
+// it, the start in the head, and the printed bound at or above the true
+// error, from starts on both sides of the root and at the ends of the range.
+TEST(start, of_one_s_own_gives_the_passes_from_it_and_a_bound_that_holds)
+{
+    const struct {
+        const char* m;
+        const char* typed;
+        float x0;
+    } starts[] = {
+        {"2", "1", 1},      {"2", "-0,5", -0.5f}, {"2", "-88", -88},  {"2", "88", 88},    {"2", "0.881373587", 0.881373587f},
+        {"3", "1", 1},      {"3", "-3", -3},      {"3", "2,5", 2.5f}, {"3", "88", 88},    {"3", "-88", -88},
+        {"3", "0.881373587", 0.881373587f},
+    };
+    for (const auto& s : starts) {
+        for (const char* epsil : {"1e-3", "0", "10"}) {
+            std::string named = std::string(s.m) + " --x0=" + s.typed + " epsil " + epsil;
+            method m = s.m[0] == '2' ? method::iteration : method::newton;
+            auto r = trace({"--csv", std::string("--x0=") + s.typed, s.m, "0", "1", epsil});
+            ASSERT_EQ(r.status, 0) << named << ": " << r.err;
+            auto t = read_csv(r.out);
+            auto want = passes_from(m, s.x0, as_float(epsil));
+            ASSERT_EQ(t.rows.size(), want.size()) << named;
+            for (std::size_t k = 0; k < want.size(); ++k)
+                EXPECT_EQ(t.rows[k][t.at("x")], num(want[k])) << named << ", k = " << k;
+            const std::string& bound = t.rows.back()[t.at("граница")];
+            if (!bound.empty())
+                EXPECT_GE(std::strtod(bound.c_str(), nullptr), exact_error(want.back())) << named;
+            else
+                EXPECT_GT(exact_error(want.back()), 1e-3) << named << ": no bound for a result near the root";
+        }
+        auto text = trace({std::string("--x0=") + s.typed, s.m, "0", "1", "1e-3"});
+        EXPECT_NE(text.out.find(", x₀ = " + num(s.x0) + "\n"), std::string::npos) << text.out;
+    }
+    // the start marks the convergence picture's subtitle too
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    std::string file = folder.dir + "/start.svg";
+    ASSERT_EQ(trace({"--x0=1,5", "--svg=" + file, "3", "0", "1", "1e-6"}).status, 0);
+    EXPECT_NE(slurp(file).find("метод Ньютона, отрезок [0; 1], ε = 10⁻⁶, x₀ = 1,5"), std::string::npos) << slurp(file);
 }
 
 // The bound and Newton's estimate as the last row prints them, for a table

@@ -17,12 +17,13 @@ std::vector<double> errors(const run_of& run)
 }
 
 // In the picture's own notation, as the pictures of the methods write it:
-// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
+// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷; the
+// start where --x0 gives it.
 std::string subtitle(const std::string& what, const input& in)
 {
     using drawing::number;
     return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
-           + "], ε = " + drawing::scientific(in.epsil());
+           + "], ε = " + drawing::scientific(in.epsil()) + (in.x0 ? ", x₀ = " + number(*in.x0, 9) : "");
 }
 
 // What the table says of a run that did not plainly meet its accuracy,
@@ -49,6 +50,6 @@ std::string convergence_picture(const input& in, const std::vector<run_of>& runs
 
 std::string method_picture(const input& in, const run_of& run)
 {
-    origin s = start(run.m, in.lim1(), in.lim2());
+    origin s = start_of(run.m, in);
     return method_svg(run.m, run.ps, s.a, s.b, in.epsil(), warned(in, run));
 }

@@ -58,10 +58,17 @@ double log_ratio(float xj, float xk)
     return std::log1p((vk < 0 ? -change : change) / std::fabs(vj));
 }
 
+origin start_of(method m, const input& in)
+{
+    if (in.x0 && m != method::dichotomy)
+        return {*in.x0, none<float>};
+    return start(m, in.lim1(), in.lim2());
+}
+
 run_of traced(method m, const input& in, float epsil)
 {
     run_of t{m, {}, {}};
-    t.r = solve(m, in.lim1(), in.lim2(), epsil, [&](const pass& p) { t.ps.push_back(p); });
+    t.r = run(m, start_of(m, in), epsil, [&](const pass& p) { t.ps.push_back(p); });
     return t;
 }
 
@@ -124,7 +131,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     const auto& ps = run.ps;
     const auto& r = run.r;
     bool halving = m == method::dichotomy;
-    origin o = start(m, in.lim1(), in.lim2());
+    origin o = start_of(m, in);
     table t;
     std::string head = std::string(info(m).heading) + std::string(on_interval) + interval_of(in);
     if (!halving)

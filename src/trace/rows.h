@@ -20,6 +20,9 @@ struct real {
 
 struct input {
     real a, b, e;
+    // the start --x0 gives simple iteration and Newton's method instead
+    // of their own
+    std::optional<float> x0;
     float lim1() const { return a.f; }
     float lim2() const { return b.f; }
     float epsil() const { return e.f; }
@@ -66,6 +69,10 @@ struct error_bound {
     std::optional<double> estimate;
 };
 error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
+
+// Where a run of m on the input begins: at x0 where it is given (never
+// for dichotomy), else where the program's own start puts it.
+roots::origin start_of(roots::method m, const input& in);
 
 // A run of m on the input, every pass kept, as its watcher saw them.
 struct run_of {

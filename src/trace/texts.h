@@ -159,12 +159,18 @@ inline constexpr std::string_view one_too_many = "лишний аргумент 
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
+inline constexpr std::string_view needs_start = "параметру --x0 нужно число — начальное приближение";
+inline constexpr std::string_view no_start_for_halving
+    = "параметр --x0 — только для метода простых итераций и метода Ньютона: метод половинного деления начинает"
+      " с отрезка [A, B]";
+inline constexpr std::string_view bad_start = "начальное приближение вне допустимых пределов: нужно −88 ≤ X0 ≤ 88";
 inline constexpr std::string_view cannot_open = "не удалось открыть «{f}»: {why}";
 inline constexpr std::string_view cannot_write = "не удалось записать «{f}»: {why}";
 inline constexpr std::string_view cannot_create = "не удалось создать файл в каталоге «{d}»: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
-  roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
+  roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] [--x0=X]
+              МЕТОД A B EPSIL
   roots-trace --compare [--format=ФОРМАТ] [--svg=ФАЙЛ] A B EPSIL
   roots-trace --table [--format=ФОРМАТ] A B [EPSIL…]
   roots-trace --help | --version
@@ -213,6 +219,9 @@ inline constexpr std::string_view help_text = R"(Использование:
                    ссылке — в файл, на который она указывает; права
                    доступа файла сохраняются, а файл, который > не смог
                    бы записать, остаётся как был
+      --x0=X       начать метод простых итераций или метод Ньютона с X
+                   (−88 ≤ X ≤ 88) вместо начального приближения,
+                   которое программа находит по отрезку
   -h, --help       показать эту справку и выйти
   -V, --version    показать версию и выйти
 
@@ -223,6 +232,8 @@ inline constexpr std::string_view help_text = R"(Использование:
         погрешности и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
         метод Ньютона при EPSIL = 0: цикл из двух значений
+  roots-trace --errors --x0=1 ньютон 0 1 1e-7
+        метод Ньютона с x0 = 1, где f(x0)·f''(x0) > 0
   roots-trace --compare 0 1 1e-8
         три метода в одинарной и в двойной точности
   roots-trace --table 0 1
@@ -236,8 +247,9 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 
-Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок,
-аргумент не является числом или вывод не удалось записать; 2 — неверный
-параметр, неизвестный метод, недостающий или лишний аргумент, параметр,
-указанный дважды, или два параметра, указывающие на один файл.
+Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок или
+начальное приближение, аргумент не является числом или вывод не удалось
+записать; 2 — неверный параметр, неизвестный метод, недостающий или
+лишний аргумент, параметр, указанный дважды, два параметра, указывающие
+на один файл, или --x0 для метода половинного деления.
 )";
