@@ -859,6 +859,9 @@ TEST(start, of_one_s_own_gives_the_passes_from_it_and_a_bound_that_holds)
         float x0;
     } starts[] = {
         {"2", "1", 1},      {"2", "-0,5", -0.5f}, {"2", "-88", -88},  {"2", "88", 88},    {"2", "0.881373587", 0.881373587f},
+        // one pass to 10 from far below the root: the bound takes φ′ at
+        // the start, where it is near 1, not the 1/5 of later passes
+        {"2", "-3", -3},
         {"3", "1", 1},      {"3", "-3", -3},      {"3", "2,5", 2.5f}, {"3", "88", 88},    {"3", "-88", -88},
         {"3", "0.881373587", 0.881373587f},
     };
