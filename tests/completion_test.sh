@@ -44,7 +44,7 @@ offers "" roots-trace --table ""
 offers "" roots-trace -- --compare 0 ""
 offers "dichotomy" roots-trace --csv di
 # a dash begins an option
-offers "--errors --compare --table --format= --csv --svg= --plot= --help --version" roots-trace 1 -
+offers "--errors --compare --table --format= --csv --svg= --plot= --x0= --help --version" roots-trace 1 -
 # a file after --svg, whether the name follows "=" or a space
 offers "picture.svg" roots-trace --svg pi
 offers "picture.svg" roots-trace --svg = pi
@@ -55,6 +55,13 @@ offers "picture.svg" roots-trace --plot = pi
 offers "csv csv-ru" roots-trace --format = cs
 offers "text csv csv-ru markdown latex" roots-trace --format ""
 offers "$methods" roots-trace --format = latex ""
+# a start after --x0 is a number of one's own, and no operand: the method
+# still comes after it, a negative one too
+offers "--x0=" roots-trace --x
+offers "" roots-trace --x0 ""
+offers "" roots-trace --x0 = ""
+offers "$methods" roots-trace --x0 = 1.5 ""
+offers "$methods" roots-trace --x0 -0,5 ""
 
 [ $failures = 0 ] && echo "completion: all cases pass"
 [ $failures = 0 ]

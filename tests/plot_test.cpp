@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -530,35 +531,53 @@ TEST(method_picture, dichotomy_rows_are_the_nested_intervals)
 }
 
 // roots-trace --plot draws the run it made: the picture's start, marked
-// and written in its caption, is the run's own.
+// and written in its caption, is the run's own, the program's or the one
+// --x0 gives (typed with a comma as well).
 TEST(method_picture, of_roots_trace_starts_where_its_run_starts)
 {
     scratch folder;
     ASSERT_FALSE(folder.dir.empty()) << "no folder for the pictures";
-    for (const auto& m : methods) {
-        for (auto [a, b] : {std::pair{"0", "1"}, {"0.9", "0.2"}}) {
-            std::string file = folder.dir + "/" + std::string(m.name) + ".svg";
-            auto r = run_command({ROOTS_TRACE_BIN, "--plot=" + file, std::string(m.name), a, b, "0.01"}, "",
-                                 {"LC_ALL=C.UTF-8"}, 10000);
-            ASSERT_EQ(r.status, 0) << r.err;
-            std::ifstream in(file);
-            std::stringstream svg;
-            svg << in.rdbuf();
-            SCOPED_TRACE(std::string(m.name) + " " + a + " " + b);
-            reading pic = read(svg.str());
-            origin o = start(m.m, std::strtof(a, nullptr), std::strtof(b, nullptr));
-            auto starts = of_class(pic.es, "start");
-            ASSERT_EQ(starts.size(), m.m == method::dichotomy ? 2u : 1u);
-            double mid = attr(starts[0], "x") + attr(starts[0], "width") / 2;
-            EXPECT_NEAR(pic.x.value(mid), o.a, dx(pic));
-            if (m.m != method::dichotomy) {
-                char x0[40];
-                std::snprintf(x0, sizeof x0, "%.9g", o.a);
-                std::string said = std::string("x₀ = ") + (o.a < 0 ? "−" : "") + (x0 + (o.a < 0 ? 1 : 0));
-                for (char& c : said)
-                    c = c == '.' ? ',' : c;
-                EXPECT_NE(svg.str().find(said + ", ε"), std::string::npos) << said;
-            }
+    struct started {
+        method m;
+        const char *a, *b, *x0;
+    };
+    std::vector<started> cases;
+    for (const auto& m : methods)
+        for (auto [a, b] : {std::pair{"0", "1"}, {"0.9", "0.2"}})
+            cases.push_back({m.m, a, b, nullptr});
+    for (method m : {method::iteration, method::newton})
+        for (const char* x0 : {"1.5", "-0,75", "3"})
+            cases.push_back({m, "0", "1", x0});
+    for (const auto& c : cases) {
+        std::string name(info(c.m).name);
+        std::string file = folder.dir + "/" + name + ".svg";
+        std::vector<std::string> args{ROOTS_TRACE_BIN, "--plot=" + file, name, c.a, c.b, "0.01"};
+        if (c.x0)
+            args.insert(args.begin() + 1, std::string("--x0=") + c.x0);
+        auto r = run_command(args, "", {"LC_ALL=C.UTF-8"}, 10000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(file);
+        std::stringstream svg;
+        svg << in.rdbuf();
+        SCOPED_TRACE(name + " " + c.a + " " + c.b + (c.x0 ? std::string(" x0 = ") + c.x0 : ""));
+        reading pic = read(svg.str());
+        origin o = start(c.m, std::strtof(c.a, nullptr), std::strtof(c.b, nullptr));
+        if (c.x0) {
+            std::string x0 = c.x0;
+            std::replace(x0.begin(), x0.end(), ',', '.');
+            o.a = std::strtof(x0.c_str(), nullptr);
+        }
+        auto starts = of_class(pic.es, "start");
+        ASSERT_EQ(starts.size(), c.m == method::dichotomy ? 2u : 1u);
+        double mid = attr(starts[0], "x") + attr(starts[0], "width") / 2;
+        EXPECT_NEAR(pic.x.value(mid), o.a, dx(pic));
+        if (c.m != method::dichotomy) {
+            char x0[40];
+            std::snprintf(x0, sizeof x0, "%.9g", o.a);
+            std::string said = std::string("x₀ = ") + (o.a < 0 ? "−" : "") + (x0 + (o.a < 0 ? 1 : 0));
+            for (char& ch : said)
+                ch = ch == '.' ? ',' : ch;
+            EXPECT_NE(svg.str().find(said + ", ε"), std::string::npos) << said;
         }
     }
 }

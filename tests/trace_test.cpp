@@ -461,6 +461,20 @@ const wrong_case wrongs[] = {
     {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},
     {"negative_infinity_spelt_out", {"--compare", "0", "1", "-Infinity"}, 1, "«-Infinity» — не число"},
     {"negative_nan", {"--table", "0", "1", "-nan"}, 1, "«-nan» — не число"},
+    // a start of one's own: for the methods that start from a value, once,
+    // a number, and one whose exponentials are floats
+    {"x0_for_dichotomy", {"--x0=0.5", "1", "0", "1", "0.1"}, 2,
+     "параметр --x0 — только для метода простых итераций и метода Ньютона"},
+    {"x0_for_compare", {"--compare", "--x0=0.5", "0", "1", "0.1"}, 2, "параметр --x0 — только для одного метода"},
+    {"x0_for_table", {"--table", "--x0", "0.5", "0", "1"}, 2, "параметр --x0 — только для одного метода"},
+    {"x0_without_a_value", {"2", "0", "1", "0.1", "--x0"}, 2, "параметру --x0 нужно число"},
+    {"x0_empty", {"--x0=", "2", "0", "1", "0.1"}, 2, "параметру --x0 нужно число"},
+    {"x0_twice", {"--x0=1", "--x0", "2", "3", "0", "1", "0.1"}, 2, "параметр --x0 указан дважды: «1» и «2»"},
+    {"x0_letters", {"--x0=1.5x", "2", "0", "1", "0.1"}, 1, "«1.5x» — не число"},
+    {"x0_infinity", {"--x0", "-inf", "3", "0", "1", "0.1"}, 1, "«-inf» — не число"},
+    {"x0_beyond_its_range", {"--x0=88.5", "3", "0", "1", "0.1"}, 1,
+     "начальное приближение вне допустимых пределов: нужно −88 ≤ X0 ≤ 88"},
+    {"x0_below_its_range", {"--x0=-1e3", "2", "0", "1", "0.1"}, 1, "начальное приближение вне допустимых пределов"},
 };
 
 class wrong : public testing::TestWithParam<wrong_case> {};
@@ -662,22 +676,30 @@ csv_table read_csv(const std::string& text, char sep = ',')
 }
 
 #ifdef PYTHON3
-// e_k, e_k/e_(k-1), e_k/e_(k-1)^2 and p_k of the floats xs (an empty x has
-// no error), in 100-digit decimal arithmetic; "-" where undefined.
+// Of each row "x;d;a;b" of floats (an empty x has no error, an empty d is
+// none): e_k, e_k/e_(k-1), e_k/e_(k-1)^2, p_k, d_k/d_(k-1) (d_0 = |b - a|
+// of the first row, where it has them) and e_k/d_k, in 100-digit decimal
+// arithmetic; "-" where undefined.
 const char* exact_errors = R"(
 import struct, sys
 from decimal import Decimal as D, getcontext
 getcontext().prec = 100
 root = (1 + D(2).sqrt()).ln()
-xs = [l.strip() for l in sys.stdin]
-e = [abs(D(struct.unpack('f', struct.pack('f', float(x)))[0]) - root) if x else None for x in xs]
+f = lambda s: D(struct.unpack('f', struct.pack('f', float(s)))[0])
+rows = [l.rstrip('\n').split(';') for l in sys.stdin]
+e = [abs(f(r[0]) - root) if r[0] else None for r in rows]
+d = [f(r[1]) if r[1] else None for r in rows]
+if rows[0][2]:
+    d[0] = abs(f(rows[0][3]) - f(rows[0][2]))
 ok = lambda i: 0 <= i < len(e) and e[i] is not None and e[i] > 0
 for k in range(len(e)):
     back = k > 0 and ok(k - 1) and e[k] is not None
     p = None
     if k > 0 and ok(k - 1) and ok(k) and ok(k + 1) and e[k] != e[k - 1]:
         p = (e[k + 1] / e[k]).ln() / (e[k] / e[k - 1]).ln()
-    vals = [e[k], e[k] / e[k - 1] if back else None, e[k] / e[k - 1] ** 2 if back else None, p]
+    halved = d[k] / d[k - 1] if k > 0 and d[k - 1] else None
+    within = e[k] / d[k] if k > 0 and e[k] is not None and d[k] else None
+    vals = [e[k], e[k] / e[k - 1] if back else None, e[k] / e[k - 1] ** 2 if back else None, p, halved, within]
     print(' '.join('-' if v is None else str(v) for v in vals))
 )";
 
@@ -694,48 +716,101 @@ void same_to_the_digits(const std::string& shown, const std::string& exact, int 
     EXPECT_LE(std::fabs(s - e), unit / 2 * (1 + 1e-9)) << where << ": shown " << shown << ", exact " << exact;
 }
 
-struct errors_case {
-    std::vector<std::string> args;
-};
-
-// The error columns against an independent computation, for a table of
-// inputs: each method, a limit of single precision, starts on both sides.
+// The error columns, those each method shows, against an independent
+// computation, for a table of inputs: each method, a limit of single
+// precision, starts on both sides, starts of --x0.
 TEST(errors, each_pass_s_error_ratios_and_order_are_right_to_the_last_printed_digit)
 {
     const std::vector<std::string> cases[] = {
         {"1", "0", "1", "1e-6"},    {"1", "0.9", "0.1", "0"},  {"2", "0", "1", "0"},    {"2", "0.5", "0.2", "1e-3"},
         {"3", "0", "1", "0"},       {"3", "0.9", "0.1", "1e-6"}, {"3", "0.99", "1", "1e-9"},
+        {"--x0=2", "2", "0", "1", "1e-7"}, {"--x0=-3", "3", "0", "1", "0"},
         // f of one sign at both ends: the midpoints run to b, and each e_k
-        // differs from the one before only from its 16th digit on (p_k in
-        // rows 12 to 14: 0.500179, 0.500357, 0.499287)
+        // differs from the one before only from its 16th digit on (e_k/d_k
+        // grows past 1: the root is not inside)
         {"1", "5.28837974e-28", "2.42997024e-15", "-1"},
-        // and near the root (p_k in row 43: 0.499989)
         {"1", "0,6851", "2.9e-11", "-1"},
     };
+    const std::pair<const char*, int> cols[] = {
+        {"e_k", 9}, {"e_k/e_(k-1)", 6}, {"e_k/e_(k-1)^2", 6}, {"p_k", 6}, {"d_k/d_(k-1)", 6}, {"e_k/d_k", 6}};
     for (const auto& c : cases) {
         std::vector<std::string> args{"--errors", "--csv"};
         args.insert(args.end(), c.begin(), c.end());
+        std::string named;
+        for (const auto& w : c)
+            named += w + " ";
         auto r = trace(args);
         ASSERT_EQ(r.status, 0) << r.err;
         auto t = read_csv(r.out);
-        std::string xs;
+        bool halving = t.at("a") < t.head.size();
+        std::string rows;
         for (const auto& row : t.rows)
-            xs += row[t.at("x")] + "\n";
-        auto exact = run_command({PYTHON3, "-c", exact_errors}, xs, {"LC_ALL=C.UTF-8"}, 30000);
+            rows += row[t.at("x")] + ";" + row[t.at("d")] + ";" + (halving ? row[t.at("a")] + ";" + row[t.at("b")] : ";")
+                    + "\n";
+        auto exact = run_command({PYTHON3, "-c", exact_errors}, rows, {"LC_ALL=C.UTF-8"}, 30000);
         ASSERT_EQ(exact.status, 0) << exact.err;
         auto want = lines(exact.out);
         ASSERT_EQ(want.size(), t.rows.size());
-        const std::pair<const char*, int> cols[] = {{"e_k", 9}, {"e_k/e_(k-1)", 6}, {"e_k/e_(k-1)^2", 6}, {"p_k", 6}};
-        for (std::size_t k = 0; k < want.size(); ++k) {
-            auto w = words(want[k]);
-            for (std::size_t j = 0; j < 4; ++j)
-                same_to_the_digits(t.rows[k][t.at(cols[j].first)], w[j], cols[j].second,
-                                   c[0] + " " + c[1] + " " + c[2] + " " + c[3] + ", k = " + std::to_string(k) + ", "
-                                       + cols[j].first);
+        int shown = 0;
+        for (std::size_t j = 0; j < std::size(cols); ++j) {
+            if (t.at(cols[j].first) == t.head.size())
+                continue;
+            ++shown;
+            for (std::size_t k = 0; k < want.size(); ++k)
+                same_to_the_digits(t.rows[k][t.at(cols[j].first)], words(want[k])[j], cols[j].second,
+                                   named + "k = " + std::to_string(k) + ", " + cols[j].first);
         }
+        EXPECT_EQ(shown, 3) << named;
     }
 }
 #endif
+
+// Each method shows the ratios that tell its convergence, and no other,
+// and says under the table what they tend to and how p_k is found, in
+// every format that has lines under its table.
+TEST(errors, each_method_has_its_own_ratios_and_their_notes)
+{
+    const struct {
+        const char* m;
+        std::vector<const char*> shown, not_shown, said;
+    } cases[] = {
+        {"1", {"e_k", "d_k/d_(k-1)", "e_k/d_k"}, {"e_k/e_(k-1)", "e_k/e_(k-1)^2", "p_k"},
+         {"dₖ/dₖ₋₁ = 1/2: каждая итерация делит отрезок пополам (d₀ = |b − a|)",
+          "eₖ/dₖ ≤ 1, пока корень лежит на отрезке [aₖ; bₖ]"}},
+        {"2", {"e_k", "e_k/e_(k-1)", "p_k"}, {"e_k/e_(k-1)^2", "d_k/d_(k-1)", "e_k/d_k"},
+         {"eₖ/eₖ₋₁ → |φ′(x*)| = 1/(2(1 + √2) + 1) = 3 − 2√2 ≈ 0.171573",
+          "pₖ = ln(eₖ₊₁/eₖ)/ln(eₖ/eₖ₋₁) — оценка порядка сходимости по трём погрешностям eₖ₋₁, eₖ и eₖ₊₁."}},
+        {"3", {"e_k", "e_k/e_(k-1)^2", "p_k"}, {"e_k/e_(k-1)", "d_k/d_(k-1)", "e_k/d_k"},
+         {"eₖ/eₖ₋₁² → |f″(x*)/(2f′(x*))| = 2/(2·2√2) = 1/(2√2) ≈ 0.353553",
+          "pₖ = ln(eₖ₊₁/eₖ)/ln(eₖ/eₖ₋₁) — оценка порядка сходимости по трём погрешностям eₖ₋₁, eₖ и eₖ₊₁."}},
+    };
+    for (const auto& c : cases) {
+        auto t = read_csv(trace({"--errors", "--csv", c.m, "0", "1", "1e-6"}).out);
+        for (const char* h : c.shown)
+            EXPECT_LT(t.at(h), t.head.size()) << c.m << ": no " << h;
+        for (const char* h : c.not_shown)
+            EXPECT_EQ(t.at(h), t.head.size()) << c.m << ": " << h;
+        auto text = trace({"--errors", c.m, "0", "1", "1e-6"});
+        for (const char* n : c.said)
+            EXPECT_NE(text.out.find(n), std::string::npos) << c.m << ": no «" << n << "» in\n" << text.out;
+        // nor without --errors
+        auto plain = trace({c.m, "0", "1", "1e-6"});
+        EXPECT_EQ(plain.out.find(c.said[0]), std::string::npos) << c.m;
+        // the notation of the documents: a decimal comma, TeX's limits
+        auto md = trace({"--errors", "--format=markdown", c.m, "0", "1", "1e-6"}).out;
+        auto tex = trace({"--errors", "--format=latex", c.m, "0", "1", "1e-6"}).out;
+        if (c.m[0] == '2') {
+            EXPECT_NE(md.find("3 − 2√2 ≈ 0,171573"), std::string::npos) << md;
+            EXPECT_NE(tex.find("$e_{k}/e_{k-1} \\to  |\\varphi'(x^*)| = 1/(2(1 + \\sqrt{2}) + 1) = 3 - 2\\sqrt{2} \\approx  "
+                               "0{,}171573$"), std::string::npos) << tex;
+            EXPECT_NE(tex.find("$p_{k} = \\ln (e_{k+1}/e_{k})/\\ln (e_{k}/e_{k-1})$"), std::string::npos) << tex;
+        } else if (c.m[0] == '3') {
+            EXPECT_NE(tex.find("|f''(x^*)/(2f'(x^*))|"), std::string::npos) << tex;
+        } else {
+            EXPECT_NE(tex.find("$d_{k} = |b - a|/2^{k}$"), std::string::npos) << tex;
+        }
+    }
+}
 
 // The error the issue found wrong in its ninth digit, and the ratios a
 // student must see settle: 3 - 2 sqrt 2 for iteration, 1/(2 sqrt 2) for Newton.
@@ -749,6 +824,73 @@ TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
     EXPECT_EQ(nt.rows[4][nt.at("e_k/e_(k-1)^2")].substr(0, 4), "0.35");
     EXPECT_EQ(nt.rows[5][nt.at("x")], "0.881373584");
     EXPECT_EQ(nt.rows[5][nt.at("e_k")], "2.74906573e-09");
+}
+
+// The passes of simple iteration or Newton's method from x0, written
+// plainly: each step in single precision as the equation is, and the stop
+// when d <= epsil or a value comes again.
+std::vector<float> passes_from(method m, float x, float epsil)
+{
+    std::vector<float> xs{x};
+    for (int n = 1; n <= 1000; ++n) {
+        float e1 = static_cast<float>(std::exp(static_cast<double>(x)));
+        float e2 = static_cast<float>(std::exp(-static_cast<double>(x)));
+        float next = m == method::iteration
+                         ? static_cast<float>(std::log(2.0 + e2))
+                         : static_cast<float>(x - (static_cast<double>(e1) - e2 - 2) / (static_cast<double>(e2) + e1));
+        float d = static_cast<float>(std::fabs(static_cast<double>(x) - next));
+        xs.push_back(next);
+        if (!(epsil < d) || next == x || (xs.size() > 2 && next == xs[xs.size() - 3]))
+            break;
+        x = next;
+    }
+    return xs;
+}
+
+// --x0 starts the run at the value typed, whatever the interval, and the
+// table, its head and its bound follow: every x as the plain model makes
+// it, the start in the head, and the printed bound at or above the true
+// error, from starts on both sides of the root and at the ends of the range.
+TEST(start, of_one_s_own_gives_the_passes_from_it_and_a_bound_that_holds)
+{
+    const struct {
+        const char* m;
+        const char* typed;
+        float x0;
+    } starts[] = {
+        {"2", "1", 1},      {"2", "-0,5", -0.5f}, {"2", "-88", -88},  {"2", "88", 88},    {"2", "0.881373587", 0.881373587f},
+        // one pass to 10 from far below the root: the bound takes φ′ at
+        // the start, where it is near 1, not the 1/5 of later passes
+        {"2", "-3", -3},
+        {"3", "1", 1},      {"3", "-3", -3},      {"3", "2,5", 2.5f}, {"3", "88", 88},    {"3", "-88", -88},
+        {"3", "0.881373587", 0.881373587f},
+    };
+    for (const auto& s : starts) {
+        for (const char* epsil : {"1e-3", "0", "10"}) {
+            std::string named = std::string(s.m) + " --x0=" + s.typed + " epsil " + epsil;
+            method m = s.m[0] == '2' ? method::iteration : method::newton;
+            auto r = trace({"--csv", std::string("--x0=") + s.typed, s.m, "0", "1", epsil});
+            ASSERT_EQ(r.status, 0) << named << ": " << r.err;
+            auto t = read_csv(r.out);
+            auto want = passes_from(m, s.x0, as_float(epsil));
+            ASSERT_EQ(t.rows.size(), want.size()) << named;
+            for (std::size_t k = 0; k < want.size(); ++k)
+                EXPECT_EQ(t.rows[k][t.at("x")], num(want[k])) << named << ", k = " << k;
+            const std::string& bound = t.rows.back()[t.at("граница")];
+            if (!bound.empty())
+                EXPECT_GE(std::strtod(bound.c_str(), nullptr), exact_error(want.back())) << named;
+            else
+                EXPECT_GT(exact_error(want.back()), 1e-3) << named << ": no bound for a result near the root";
+        }
+        auto text = trace({std::string("--x0=") + s.typed, s.m, "0", "1", "1e-3"});
+        EXPECT_NE(text.out.find(", x₀ = " + num(s.x0) + "\n"), std::string::npos) << text.out;
+    }
+    // the start marks the convergence picture's subtitle too
+    scratch folder;
+    ASSERT_FALSE(folder.dir.empty()) << "no folder for the picture";
+    std::string file = folder.dir + "/start.svg";
+    ASSERT_EQ(trace({"--x0=1,5", "--svg=" + file, "3", "0", "1", "1e-6"}).status, 0);
+    EXPECT_NE(slurp(file).find("метод Ньютона, отрезок [0; 1], ε = 10⁻⁶, x₀ = 1,5"), std::string::npos) << slurp(file);
 }
 
 // The bound and Newton's estimate as the last row prints them, for a table
@@ -1201,8 +1343,8 @@ struct aligned_case {
 };
 
 const aligned_case aligned[] = {
-    {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
-     "\\begin{tabular}{rrrrrrrrrr}"},
+    {{"--errors", "1", "0", "1", "0.1"}, "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
+     "\\begin{tabular}{rrrrrrrrr}"},
     // (LaTeX sets these two on their side: a column a method, a row a figure)
     {{"--compare", "0", "1", "0.01"}, "| :--- | ---: | ---: | ---: | :--- | ---: | ---: | ---: | ---: | ---: |",
      "\\begin{tabular}{lrrr}"},

@@ -59,7 +59,7 @@ std::optional<method> read_method(const std::string& s)
 
 // Each option: its long name, its one letter (or none), and what value
 // it takes.
-enum class takes { nothing, file, shape };
+enum class takes { nothing, file, shape, number };
 struct option_spec {
     std::string_view name;
     char letter;
@@ -69,8 +69,14 @@ struct option_spec {
 constexpr option_spec specs[] = {
     {"compare", 'c', takes::nothing}, {"table", 't', takes::nothing}, {"errors", 'e', takes::nothing},
     {"csv", 0, takes::nothing},       {"format", 0, takes::shape},    {"svg", 0, takes::file},
-    {"plot", 0, takes::file},         {"help", 'h', takes::nothing},  {"version", 'V', takes::nothing},
+    {"plot", 0, takes::file},         {"x0", 0, takes::number},       {"help", 'h', takes::nothing},
+    {"version", 'V', takes::nothing},
 };
+
+// The largest start --x0 takes either way: e^x and e^(-x) are floats up
+// to about 88.7, and beyond it the first pass is no number (bad_start
+// says it).
+constexpr float start_limit = 88;
 
 constexpr std::pair<std::string_view, format> shapes[] = {
     {"text", format::text}, {"csv", format::csv}, {"csv-ru", format::csv_ru},
@@ -134,6 +140,14 @@ void take(options& o, const option_spec& s, const std::string* value)
         o.shape = format::csv;
     if (s.value == takes::nothing)
         return;
+    if (s.value == takes::number) {
+        if (value->empty())
+            misused(std::string(needs_start));
+        if (!o.x0.empty())
+            misused(filled(given_twice, {{"o", "--x0"}, {"a", o.x0}, {"b", *value}}));
+        o.x0 = *value;
+        return;
+    }
     if (s.value == takes::shape) {
         for (const auto& [name, f] : shapes)
             if (*value == name) {
@@ -213,7 +227,9 @@ options parsed(const command_line& line)
             else if (i + 1 < args.size())
                 value = from[++i];
             else
-                misused(s->value == takes::file ? filled(needs_file, {{"o", typed}}) : std::string(needs_format));
+                misused(s->value == takes::file     ? filled(needs_file, {{"o", typed}})
+                        : s->value == takes::number ? std::string(needs_start)
+                                                    : std::string(needs_format));
             if (s->value == takes::file)
                 take_file(o, *s, typed, value);
             else
@@ -241,6 +257,8 @@ options parsed(const command_line& line)
             misused(filled(one_method_only, {{"o", "--errors"}}));
         if (!o.plot.empty())
             misused(filled(one_method_only, {{"o", "--plot"}}));
+        if (!o.x0.empty())
+            misused(filled(one_method_only, {{"o", "--x0"}}));
     }
     if (o.table && !o.svg.empty())
         misused(filled(not_together, {{"a", "--svg"}, {"b", "--table"}}));
@@ -260,6 +278,8 @@ options parsed(const command_line& line)
             misused(filled(unknown_method, {{"m", operands[0]}}));
         o.m = *m;
         first = 1;
+        if (o.m == method::dichotomy && !o.x0.empty())
+            misused(std::string(no_start_for_halving));
     }
     std::vector<real> reals;
     for (std::size_t i = first; i < operands.size(); ++i) {
@@ -281,5 +301,14 @@ options parsed(const command_line& line)
     }
     if (!accepted(o.in.lim1(), o.in.lim2()))
         rejected(std::string(bad_interval));
+    if (!o.x0.empty()) {
+        auto v = read_real(o.x0);
+        if (!v)
+            rejected(filled(not_a_number, {{"a", o.x0}}));
+        // beyond, e^|x| is no float, and the first pass is no number
+        if (!(std::fabs(v->f) <= start_limit))
+            rejected(std::string(bad_start));
+        o.in.x0 = v->f;
+    }
     return o;
 }

@@ -16,6 +16,7 @@ struct options {
     std::string svg, plot;     // file names as typed, empty when not asked for
     roots::method m = roots::method::dichotomy; // unless compare or table
     input in{};
+    std::string x0;            // --x0 as typed, empty when not asked for
     std::vector<float> epsils; // of --table
 };
 

@@ -49,6 +49,12 @@ const char* plain_for(char32_t c)
         return "phi";
     case U'′':
         return "'";
+    case U'″':
+        return "''";
+    case U'→':
+        return "->";
+    case U'ᵏ':
+        return "^k";
     case U'·':
         return "*";
     default:

@@ -1,5 +1,6 @@
 # bash completion for roots-trace: its options, the formats after
-# --format, the method names, and a file name after --svg and --plot.
+# --format, the method names, and a file name after --svg and --plot
+# (nothing after --x0, which takes a number).
 
 _roots_trace()
 {
@@ -20,9 +21,14 @@ _roots_trace()
             mapfile -t COMPREPLY < <(compgen -W 'text csv csv-ru markdown latex' -- "$cur")
             return
             ;;
+        --x0)
+            # a number of one's own: nothing to offer
+            COMPREPLY=()
+            return
+            ;;
     esac
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '--errors --compare --table --format= --csv --svg= --plot= --help --version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W '--errors --compare --table --format= --csv --svg= --plot= --x0= --help --version' -- "$cur")
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi
@@ -32,7 +38,7 @@ _roots_trace()
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
             --compare | -c | --table | -t) many=1 ;;
-            --svg | --plot | --format) ((i++)); [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;
+            --svg | --plot | --format | --x0) ((i++)); [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;
             -[0-9.,]*) ((operands++)) ;;
             -* | =) ;;
             *) ((operands++)) ;;

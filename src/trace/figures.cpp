@@ -17,12 +17,13 @@ std::vector<double> errors(const run_of& run)
 }
 
 // In the picture's own notation, as the pictures of the methods write it:
-// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷.
+// decimal commas, so the ends apart by a semicolon, and ε = 10⁻⁷; the
+// start where --x0 gives it.
 std::string subtitle(const std::string& what, const input& in)
 {
     using drawing::number;
     return what + std::string(picture_interval) + "[" + number(in.lim1(), 9) + "; " + number(in.lim2(), 9)
-           + "], ε = " + drawing::scientific(in.epsil());
+           + "], ε = " + drawing::scientific(in.epsil()) + (in.x0 ? ", x₀ = " + number(*in.x0, 9) : "");
 }
 
 // What the table says of a run that did not plainly meet its accuracy,

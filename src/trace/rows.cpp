@@ -59,9 +59,16 @@ double log_ratio(float xj, float xk)
     return std::log1p((vk < 0 ? -change : change) / std::fabs(vj));
 }
 
+origin start_of(method m, const input& in)
+{
+    if (in.x0 && m != method::dichotomy)
+        return {*in.x0, none<float>};
+    return start(m, in.lim1(), in.lim2());
+}
+
 run_of traced(method m, const input& in, float epsil)
 {
-    run_of t{m, start(m, in.lim1(), in.lim2()), {}, {}};
+    run_of t{m, start_of(m, in), {}, {}};
     t.r = run(m, t.o, epsil, [&](const pass& p) { t.ps.push_back(p); });
     return t;
 }
@@ -136,8 +143,16 @@ table passes_table(const input& in, const run_of& run, bool errors)
     if (halving)
         t.columns.insert(t.columns.end(), {{heads::a}, {heads::b}});
     t.columns.insert(t.columns.end(), {{heads::x}, {heads::fx}, {heads::d}});
-    if (errors)
-        t.columns.insert(t.columns.end(), {{heads::e}, {heads::ratio}, {heads::ratio2}, {heads::order}});
+    // the ratios that tell each method's convergence: the interval's
+    // halving and the root inside it; the error's linear ratio; its
+    // quadratic one; and the order of the two that converge by x alone
+    if (errors) {
+        t.columns.push_back({heads::e});
+        if (halving)
+            t.columns.insert(t.columns.end(), {{heads::halved}, {heads::within}});
+        else
+            t.columns.insert(t.columns.end(), {{m == method::iteration ? heads::ratio : heads::ratio2}, {heads::order}});
+    }
     t.columns.insert(t.columns.end(), {{heads::how, true}, {heads::bound, true}, {heads::guess, true}});
 
     // the approximations and their errors, k = 0 the start (none for an
@@ -165,11 +180,20 @@ table passes_table(const input& in, const run_of& run, bool errors)
                 row.insert(row.end(), {value(p.a), value(p.b)});
             row.insert(row.end(), {value(p.x), value(func(p.x)), value(p.d)});
         }
-        if (errors) {
+        if (errors && halving) {
+            row.push_back(maybe(e[k]));
+            // d_0 the interval itself; every d a float, their ratio exact
+            // in double to its printed digits
+            double before = k == 1 ? std::fabs(static_cast<double>(in.lim2()) - in.lim1()) : k > 1 ? ps[k - 2].d : 0;
+            row.push_back(k > 0 && before > 0 ? value(ps[k - 1].d / before, 6) : cell{});
+            row.push_back(k > 0 && ps[k - 1].d > 0 ? value(*e[k] / ps[k - 1].d, 6) : cell{});
+        } else if (errors) {
             row.push_back(maybe(e[k]));
             bool back = k > 0 && usable(k - 1) && e[k];
-            row.push_back(back ? value(*e[k] / *e[k - 1], 6) : cell{});
-            row.push_back(back ? value(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
+            if (m == method::iteration)
+                row.push_back(back ? value(*e[k] / *e[k - 1], 6) : cell{});
+            else
+                row.push_back(back ? value(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
             cell p;
             if (k > 0 && usable(k - 1) && usable(k) && usable(k + 1)) {
                 double down = log_ratio(xs[k - 1], xs[k]);
@@ -208,6 +232,11 @@ table passes_table(const input& in, const run_of& run, bool errors)
         t.notes.push_back(filled(bound_line, {{"v", num(*known.proved)}}));
     if (known.estimate)
         t.notes.push_back(filled(guess_line, {{"v", num(*known.estimate)}}));
+    if (errors && halving)
+        t.notes.insert(t.notes.end(), {std::string(halved_line), std::string(within_line)});
+    else if (errors)
+        t.notes.insert(t.notes.end(),
+                       {std::string(m == method::iteration ? ratio_line : ratio2_line), std::string(order_line)});
     if (halving && one_sign(in)) {
         one_sign_notes(in, t.notes);
     }

@@ -20,6 +20,9 @@ struct real {
 
 struct input {
     real a, b, e;
+    // the start --x0 gives simple iteration and Newton's method instead
+    // of their own
+    std::optional<float> x0;
     float lim1() const { return a.f; }
     float lim2() const { return b.f; }
     float epsil() const { return e.f; }
@@ -67,6 +70,10 @@ struct error_bound {
 };
 error_bound bound_at(roots::method m, const input& in, const roots::reached& r);
 
+// Where a run of m on the input begins: at x0 where it is given (never
+// for dichotomy), else where the program's own start puts it.
+roots::origin start_of(roots::method m, const input& in);
+
 // A run of m on the input: where it began, every pass, as its watcher saw
 // them, and what it reached.
 struct run_of {
@@ -82,9 +89,12 @@ run_of traced(roots::method m, const input& in, float epsil);
 double error_of(float x);
 
 // The table of one method's passes, k = 0 the start; with errors, each
-// pass's error e_k = |x_k - x*|, e_k/e_(k-1), e_k/e_(k-1)^2 and the order
-// p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)), each logarithm from how the
-// error changes (log_ratio).
+// pass's error e_k = |x_k - x*| and the ratios that mean something for
+// its method: for dichotomy d_k/d_(k-1) (d_0 = |b - a|) and e_k/d_k; for
+// simple iteration e_k/e_(k-1), for Newton's method e_k/e_(k-1)^2, and
+// for both the order p_k = ln(e_(k+1)/e_k) / ln(e_k/e_(k-1)), each
+// logarithm from how the error changes (log_ratio); a note under the
+// table for each.
 table passes_table(const input& in, const run_of& run, bool errors);
 
 // ln(e_k/e_j) for the errors e = |x - x*| of two floats, without the

@@ -30,6 +30,8 @@ inline constexpr column_name e{"eₖ", "e_k", "$e_k$"};
 inline constexpr column_name ratio{"eₖ/eₖ₋₁", "e_k/e_(k-1)", "$e_k/e_{k-1}$"};
 inline constexpr column_name ratio2{"eₖ/eₖ₋₁²", "e_k/e_(k-1)^2", "$e_k/e_{k-1}^2$"};
 inline constexpr column_name order{"pₖ", "p_k", "$p_k$"};
+inline constexpr column_name halved{"dₖ/dₖ₋₁", "d_k/d_(k-1)", "$d_k/d_{k-1}$"};
+inline constexpr column_name within{"eₖ/dₖ", "e_k/d_k", "$e_k/d_k$"};
 inline constexpr column_name how{"остановка", "остановка", "остановка"};
 inline constexpr column_name bound{"граница", "граница", "граница"};
 inline constexpr column_name guess{"оценка", "оценка", "оценка"};
@@ -78,6 +80,19 @@ inline constexpr std::string_view stop_rootless
     = "Остановка: нет смены знака, найденное значение — не корень.";
 inline constexpr std::string_view bound_line = "Гарантированная граница погрешности: |x − x*| ≤ {v}.";
 inline constexpr std::string_view guess_line = "Оценка погрешности (не гарантия): |x − x*| ≈ {v}.";
+
+// What the columns of --errors mean, under the table of each method.
+inline constexpr std::string_view halved_line
+    = "dₖ/dₖ₋₁ = 1/2: каждая итерация делит отрезок пополам (d₀ = |b − a|), так что dₖ = |b − a|/2ᵏ.";
+inline constexpr std::string_view within_line
+    = "eₖ/dₖ ≤ 1, пока корень лежит на отрезке [aₖ; bₖ]; xₖ — один из концов отрезка, и его погрешность не больше"
+      " длины отрезка dₖ.";
+inline constexpr std::string_view ratio_line
+    = "eₖ/eₖ₋₁ → |φ′(x*)| = 1/(2(1 + √2) + 1) = 3 − 2√2 ≈ 0.171573: сходимость линейная, pₖ → 1.";
+inline constexpr std::string_view ratio2_line
+    = "eₖ/eₖ₋₁² → |f″(x*)/(2f′(x*))| = 2/(2·2√2) = 1/(2√2) ≈ 0.353553: сходимость квадратичная, pₖ → 2.";
+inline constexpr std::string_view order_line
+    = "pₖ = ln(eₖ₊₁/eₖ)/ln(eₖ/eₖ₋₁) — оценка порядка сходимости по трём погрешностям eₖ₋₁, eₖ и eₖ₊₁.";
 
 // The warning for a dichotomy whose computed end signs agree.
 inline constexpr std::string_view one_sign_line
@@ -144,12 +159,18 @@ inline constexpr std::string_view one_too_many = "лишний аргумент 
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
+inline constexpr std::string_view needs_start = "параметру --x0 нужно число — начальное приближение";
+inline constexpr std::string_view no_start_for_halving
+    = "параметр --x0 — только для метода простых итераций и метода Ньютона: метод половинного деления начинает"
+      " с отрезка [A, B]";
+inline constexpr std::string_view bad_start = "начальное приближение вне допустимых пределов: нужно −88 ≤ X0 ≤ 88";
 inline constexpr std::string_view cannot_open = "не удалось открыть «{f}»: {why}";
 inline constexpr std::string_view cannot_write = "не удалось записать «{f}»: {why}";
 inline constexpr std::string_view cannot_create = "не удалось создать файл в каталоге «{d}»: {why}";
 
 inline constexpr std::string_view help_text = R"(Использование:
-  roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] МЕТОД A B EPSIL
+  roots-trace [--errors] [--format=ФОРМАТ] [--svg=ФАЙЛ] [--plot=ФАЙЛ] [--x0=X]
+              МЕТОД A B EPSIL
   roots-trace --compare [--format=ФОРМАТ] [--svg=ФАЙЛ] A B EPSIL
   roots-trace --table [--format=ФОРМАТ] A B [EPSIL…]
   roots-trace --help | --version
@@ -172,8 +193,11 @@ inline constexpr std::string_view help_text = R"(Использование:
 
 Параметры:
   -e, --errors     добавить погрешность каждой итерации e = |x − x*|, где
-                   x* = ln(1 + √2), отношения e(k)/e(k−1) и
-                   e(k)/e(k−1)² и оценку порядка сходимости p(k)
+                   x* = ln(1 + √2), и отношения, которые показывают
+                   сходимость метода: для метода половинного деления
+                   d(k)/d(k−1) и e(k)/d(k), для метода простых итераций
+                   e(k)/e(k−1), для метода Ньютона e(k)/e(k−1)², для
+                   этих двух — и оценку порядка сходимости p(k)
   -c, --compare    три метода на одних и тех же данных: x, f(x), N,
                    причина остановки, погрешность |x − x*|, где
                    x* = ln(1 + √2), граница погрешности и, для
@@ -195,6 +219,9 @@ inline constexpr std::string_view help_text = R"(Использование:
                    ссылке — в файл, на который она указывает; права
                    доступа файла сохраняются, а файл, который > не смог
                    бы записать, остаётся как был
+      --x0=X       начать метод простых итераций или метод Ньютона с X
+                   (−88 ≤ X ≤ 88) вместо начального приближения,
+                   которое программа находит по отрезку
   -h, --help       показать эту справку и выйти
   -V, --version    показать версию и выйти
 
@@ -205,6 +232,8 @@ inline constexpr std::string_view help_text = R"(Использование:
         погрешности и порядок сходимости метода Ньютона
   roots-trace ньютон 0 1 0
         метод Ньютона при EPSIL = 0: цикл из двух значений
+  roots-trace --errors --x0=1 ньютон 0 1 1e-7
+        метод Ньютона с x0 = 1, где f(x0)·f''(x0) > 0
   roots-trace --compare 0 1 1e-8
         три метода в одинарной и в двойной точности
   roots-trace --table 0 1
@@ -218,8 +247,9 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare --svg=convergence.svg 0 1 1e-7
         таблица трёх методов и их график
 
-Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок,
-аргумент не является числом или вывод не удалось записать; 2 — неверный
-параметр, неизвестный метод, недостающий или лишний аргумент, параметр,
-указанный дважды, или два параметра, указывающие на один файл.
+Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок или
+начальное приближение, аргумент не является числом или вывод не удалось
+записать; 2 — неверный параметр, неизвестный метод, недостающий или
+лишний аргумент, параметр, указанный дважды, два параметра, указывающие
+на один файл, или --x0 для метода половинного деления.
 )";

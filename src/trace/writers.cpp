@@ -308,7 +308,7 @@ bool wordy(std::string_view s, std::size_t i)
 constexpr std::pair<std::string_view, char> lowered[] = {{"₀", '0'}, {"₁", '1'}, {"₂", '2'}, {"₃", '3'}, {"₄", '4'},
     {"₅", '5'}, {"₆", '6'}, {"₇", '7'}, {"₈", '8'}, {"₉", '9'}, {"ₖ", 'k'}, {"ₙ", 'n'}, {"₋", '-'}, {"₊", '+'}};
 constexpr std::pair<std::string_view, char> raised[] = {{"⁰", '0'}, {"¹", '1'}, {"²", '2'}, {"³", '3'}, {"⁴", '4'},
-    {"⁵", '5'}, {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"ᴺ", 'N'}, {"ⁿ", 'n'}, {"ˣ", 'x'}, {"⁻", '-'},
+    {"⁵", '5'}, {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"ᴺ", 'N'}, {"ᵏ", 'k'}, {"ⁿ", 'n'}, {"ˣ", 'x'}, {"⁻", '-'},
     {"⁺", '+'}};
 
 // The run of signs of table at i, as TeX's characters, and its length.
@@ -335,7 +335,8 @@ std::string math(std::string_view s)
 {
     static const std::pair<std::string_view, std::string_view> signs[] = {{"−", "-"}, {"·", "\\cdot "},
         {"≤", "\\le "}, {"<=", "\\le "}, {"≥", "\\ge "}, {"≈", "\\approx "}, {"⌈", "\\lceil "},
-        {"⌉", "\\rceil "}, {"φ′", "\\varphi'"}, {"φ", "\\varphi "}, {"ε", "\\varepsilon "}, {"′", "'"},
+        {"⌉", "\\rceil "}, {"φ′", "\\varphi'"}, {"φ", "\\varphi "}, {"ε", "\\varepsilon "}, {"″", "''"}, {"′", "'"},
+        {"→", "\\to "},
         {"*", "^*"}, {" (", "\\ ("}, {"{", "\\{"}, {"}", "\\}"}, {"%", "\\%"}, {"&", "\\&"}, {"#", "\\#"},
         {"$", "\\$"}, {"_", "\\_"}, {"\\", "\\backslash "}, {"~", "\\sim "}};
     static const std::pair<std::string_view, std::string_view> words[] = {
