@@ -435,7 +435,12 @@ const wrong_case wrongs[] = {
     // a negative fraction with a comma is a number, below the interval
     {"negative_comma_fraction", {"1", "-,5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"exponent_without_digits", {"1", "0", "1", "1e"}, 1, "«1e» — не число"},
-    {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — не число"},
+    // a number, but none a float can hold: too large, or rounded to 0
+    {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — число вне диапазона одинарной точности"},
+    {"accuracy_rounded_to_0", {"2", "0", "1", "1e-50"}, 1, "«1e-50» — число вне диапазона одинарной точности"},
+    {"end_rounded_to_0", {"--compare", "-1e-46", "1", "0.1"}, 1, "«-1e-46» — число вне диапазона одинарной точности"},
+    {"table_accuracy_rounded_to_0", {"--table", "0", "1", "1e-3", "1e-46"}, 1,
+     "«1e-46» — число вне диапазона одинарной точности"},
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
@@ -453,9 +458,11 @@ const wrong_case wrongs[] = {
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
     {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL…]"},
     // a negative operand that does not read is not an option
-    {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
+    {"negative_too_large", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — число вне диапазона одинарной точности"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
-    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
+    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1,
+     "«-1e99» — число вне диапазона одинарной точности"},
+    {"table_accuracy_letters", {"--table", "0", "1", "1e-3", "-1e9x"}, 1, "«-1e9x» — не число"},
     // nor are -inf and -nan: no numbers, as inf is none
     {"infinity", {"1", "0", "1", "inf"}, 1, "«inf» — не число"},
     {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},

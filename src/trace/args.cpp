@@ -165,9 +165,19 @@ std::optional<real> read_real(const std::string& s)
     if (number::take_real(in, t) != number::got::number || in.look() >= 0)
         return std::nullopt;
     float f = std::strtof(t, nullptr);
-    if (std::isinf(f))
+    double d = std::strtod(t, nullptr);
+    // too large for a float, or not zero and rounded to it
+    if (std::isinf(f) || (f == 0 && d != 0))
         return std::nullopt;
-    return real{f, std::strtod(t, nullptr)};
+    return real{f, d};
+}
+
+std::string not_read(const std::string& s)
+{
+    argument in{s};
+    number::chars t;
+    bool number = number::take_real(in, t) == number::got::number && in.look() < 0;
+    return filled(number ? out_of_range : not_a_number, {{"a", s}});
 }
 
 options parsed(const command_line& line)
@@ -267,7 +277,7 @@ options parsed(const command_line& line)
     for (std::size_t i = first; i < operands.size(); ++i) {
         auto v = read_real(operands[i]);
         if (!v)
-            rejected(filled(not_a_number, {{"a", operands[i]}}));
+            rejected(not_read(operands[i]));
         reals.push_back(*v);
     }
     o.in.a = reals[0];
