@@ -67,18 +67,18 @@ run_of traced(method m, const input& in, float epsil)
 
 cell word(std::string_view s)
 {
-    return {cell::word, std::string(s), 0, 0};
+    return {cell::word, std::string(s), 0, 0, {}};
 }
 
 cell count(long long n)
 {
-    return {cell::count, {}, static_cast<double>(n), 0};
+    return {cell::count, {}, static_cast<double>(n), 0, {}};
 }
 
 cell value(double v, int digits)
 {
     // no minus on a zero (an order of ln 1 / ...)
-    return {cell::number, {}, v == 0 ? 0 : v, digits};
+    return {cell::number, {}, v == 0 ? 0 : v, digits, {}};
 }
 
 std::string num(double v, int digits)
@@ -261,15 +261,42 @@ std::optional<long long> priori_iteration_count(float x0, float epsil)
     if (!(epsil > 0))
         return std::nullopt;
     double x1 = std::log(2 + std::exp(-static_cast<double>(x0)));
-    double q = 1 / (2 * std::exp(std::min<double>(x0, x1)) + 1);
+    // |φ′(x)| = 1/(2e^x + 1) falls with x
+    double l = 1 / (2 * std::exp(std::min<double>(x0, x1)) + 1);
+    // the bound on d at pass n
     double d = std::fabs(x1 - x0);
     long long n = 1;
+    if (d > epsil) {
+        d *= l;
+        ++n;
+    }
     while (d > epsil && n < max_passes) {
-        d *= q;
+        d /= 5;
         ++n;
     }
     return n;
 }
+
+namespace {
+
+// Why a row's N is not the one its a-priori count gives in exact
+// arithmetic, or nothing where it is: dichotomy stops exactly at its count
+// (at the first pass for 0), simple iteration by its count at the latest,
+// each where d <= epsil is met.
+std::optional<std::string> departure(method m, const reached& r, long long priori)
+{
+    bool halving = m == method::dichotomy;
+    long long exact = std::max(priori, 1LL);
+    if (r.how != stop::met)
+        return filled(priori_unmet, {{"how", std::string(stop_words[static_cast<int>(r.how)])}});
+    if (r.n > exact)
+        return std::string(halving ? priori_late_midpoint : priori_late_step);
+    if (halving && r.n < exact)
+        return std::string(priori_early_midpoint);
+    return std::nullopt;
+}
+
+} // namespace
 
 table accuracies_table(const input& in, const std::vector<float>& epsils)
 {
@@ -279,28 +306,36 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
     for (const auto& c : {heads::epsil, heads::name, heads::n, heads::n_priori, heads::x, heads::error, heads::how,
                           heads::bound, heads::guess})
         t.columns.push_back({c});
-    std::vector<std::string> outsides;
+    std::vector<std::string> departures, outsides;
     for (float epsil : epsils) {
         for (const auto& i : methods) {
             run_of f = traced(i.m, in, epsil);
+            std::string at = filled(method_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)}});
             if (outside(in, f.r.x))
-                outsides.push_back(filled(outside_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)},
-                                                          {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
+                outsides.push_back(filled(outside_at, {{"at", at}, {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
             std::optional<long long> priori;
             if (i.m == method::dichotomy)
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
             else if (i.m == method::iteration)
                 priori = priori_iteration_count(start(i.m, in.lim1(), in.lim2()).a, epsil);
+            cell n = count(f.r.n);
+            if (priori) {
+                if (auto why = departure(i.m, f.r, *priori)) {
+                    n.mark = std::string(departed_mark);
+                    departures.push_back(filled(departed_line, {{"at", at}, {"n", std::to_string(f.r.n)},
+                                                                {"p", std::to_string(*priori)}, {"why", *why}}));
+                }
+            }
             auto known = bound_at(i.m, in, f.r);
-            t.rows.push_back({value(epsil, 6), word(info(i.m).shown), count(f.r.n),
-                              priori ? count(*priori) : cell{}, value(f.r.x), value(error_of(f.r.x)),
-                              word(stop_word(i.m, in, f.r.how)),
+            t.rows.push_back({value(epsil, 6), word(info(i.m).shown), n, priori ? count(*priori) : cell{},
+                              value(f.r.x), value(error_of(f.r.x)), word(stop_word(i.m, in, f.r.how)),
                               maybe(known.proved), maybe(known.estimate)});
         }
     }
     t.notes.push_back(std::string(priori_dichotomy));
     t.notes.push_back(std::string(priori_iteration));
-    t.notes.push_back(std::string(priori_float));
+    t.notes.push_back(std::string(priori_estimates));
+    t.notes.insert(t.notes.end(), departures.begin(), departures.end());
     t.notes.insert(t.notes.end(), outsides.begin(), outsides.end());
     if (one_sign(in)) {
         t.notes.push_back(filled(one_sign_line, {{"a", num(func(in.lim1()))}, {"b", num(func(in.lim2()))}}));
