@@ -101,8 +101,17 @@ std::string_view stop_word(method m, const input& in, stop how)
     return stop_words[static_cast<int>(how)];
 }
 
-// Newton's estimate: e_k ~ C e_(k-1)^2 with C = f''/(2f') = 1/(2 sqrt 2)
-// at the root, and d standing for e_(k-1); not below the rounding of x.
+// Newton's estimate of the error of x after a step of d, as every table
+// and note prints it: max(C d², ulp(x)/2). C d² from e_k ~ C e_(k-1)² with
+// C = f''/(2f') = 1/(2 sqrt 2) at the root and d standing for e_(k-1); not
+// below half an ulp of x, the rounding of x itself.
+double newton_estimate(float x, float d)
+{
+    const double c = 1 / (2 * std::sqrt(2.0));
+    // d d is exact in double
+    return std::max(c * (static_cast<double>(d) * d), ulp(x) / 2);
+}
+
 error_bound bound_at(method m, const input& in, const reached& r)
 {
     bool bracketed = static_cast<double>(func(in.lim1())) * func(in.lim2()) < 0;
@@ -110,11 +119,8 @@ error_bound bound_at(method m, const input& in, const reached& r)
     double proved = bound(m, r.x, r.d, r.n, bracketed);
     if (std::isfinite(proved))
         b.proved = proved;
-    if (m == method::newton) {
-        const double c = 1 / (2 * std::sqrt(2.0));
-        // d d is exact in double
-        b.estimate = std::max(c * (static_cast<double>(r.d) * r.d), ulp(r.x) / 2);
-    }
+    if (m == method::newton)
+        b.estimate = newton_estimate(r.x, r.d);
     return b;
 }
 
