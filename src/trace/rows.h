@@ -109,7 +109,7 @@ std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float ep
 // For simple iteration from x0: 1 where d₁ = |x₁ − x₀| <= epsil, else the
 // least N >= 2 with L q^(N-2) d₁ <= epsil, L = max |φ′| between x₀ and x₁
 // and q = 1/5, which holds from x₁ on (every φ(x) > ln 2, where
-// |φ′| < 1/5): d₂ <= L d₁ and d_k <= q d_(k-1) for k >= 3, so exact
+// |φ′| <= 1/5): d₂ <= L d₁ and d_k <= q d_(k-1) for k >= 3, so exact
 // arithmetic stops by pass N at the latest.
 std::optional<long long> priori_iteration_count(float x0, float epsil);
 

@@ -231,7 +231,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare 0 1 1e-8
         три метода в одинарной и в двойной точности
   roots-trace --table 0 1
-        число итераций при EPSIL от 1e-1 до 1e-8 и априорное
+        число итераций при EPSIL от 1e-1 до 1e-8 рядом с априорным
   roots-trace --csv 2 0 1 1e-6 > iterations.csv
         метод простых итераций по шагам — для программ
   roots-trace --format=csv-ru --errors 2 0 1 1e-6 > iterations.csv
