@@ -435,7 +435,12 @@ const wrong_case wrongs[] = {
     // a negative fraction with a comma is a number, below the interval
     {"negative_comma_fraction", {"1", "-,5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"exponent_without_digits", {"1", "0", "1", "1e"}, 1, "«1e» — не число"},
-    {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — не число"},
+    // a number, but none a float can hold: too large, or rounded to 0
+    {"too_large_for_a_float", {"2", "0", "1", "1e39"}, 1, "«1e39» — число вне диапазона одинарной точности"},
+    {"accuracy_rounded_to_0", {"2", "0", "1", "1e-50"}, 1, "«1e-50» — число вне диапазона одинарной точности"},
+    {"end_rounded_to_0", {"--compare", "-1e-46", "1", "0.1"}, 1, "«-1e-46» — число вне диапазона одинарной точности"},
+    {"table_accuracy_rounded_to_0", {"--table", "0", "1", "1e-3", "1e-46"}, 1,
+     "«1e-46» — число вне диапазона одинарной точности"},
     {"a_below_0", {"1", "-0.5", "1", "0.1"}, 1, "ошибка в указании интервала"},
     {"b_above_1", {"--compare", "0", "1,5", "0.1"}, 1, "ошибка в указании интервала"},
     {"svg_cannot_be_written", {"--svg=/nonexistent/c.svg", "1", "0", "1", "0.1"}, 1,
@@ -453,9 +458,11 @@ const wrong_case wrongs[] = {
     {"errors_with_compare", {"--compare", "--errors", "0", "1", "0.1"}, 2, "параметр --errors — только для одного метода"},
     {"table_without_b", {"--table", "0"}, 2, "не хватает аргументов: нужны A B [EPSIL…]"},
     // a negative operand that does not read is not an option
-    {"negative_not_a_number", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — не число"},
+    {"negative_too_large", {"1", "0", "1", "-1e999"}, 1, "«-1e999» — число вне диапазона одинарной точности"},
     {"negative_not_a_number_in_table", {"--table", "0", "1", "-x"}, 2, "неизвестный параметр «-x»"},
-    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1, "«-1e99» — не число"},
+    {"table_accuracy_not_a_number", {"--table", "0", "1", "1e-3", "-1e99"}, 1,
+     "«-1e99» — число вне диапазона одинарной точности"},
+    {"table_accuracy_letters", {"--table", "0", "1", "1e-3", "-1e9x"}, 1, "«-1e9x» — не число"},
     // nor are -inf and -nan: no numbers, as inf is none
     {"infinity", {"1", "0", "1", "inf"}, 1, "«inf» — не число"},
     {"negative_infinity", {"1", "0", "1", "-inf"}, 1, "«-inf» — не число"},
@@ -1541,14 +1548,15 @@ TEST(table, shows_each_accuracy_as_typed)
 // What the a-priori counts bound, checked in exact arithmetic (double
 // stands in for it; the widths here are exact in it): dichotomy meets
 // d <= epsil at exactly its count, ⌈log₂(|b − a|/epsil)⌉, or 0 where
-// |b − a| <= epsil; simple iteration meets it at its count at the latest.
+// |b − a| <= epsil; simple iteration meets it at its count at the latest,
+// and not much earlier: the count is of use to a course.
 TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
 {
     // the default accuracies, those as wide as the interval or wider, one
     // that halves it to exactly epsil, and an interval of no width
     const std::vector<std::string> inputs[] = {{"0", "1"},       {"0.9", "0.1"}, {"0.5", "1"},
                                                {"0", "0.95"},    {"0", "1", "2", "1", "0.5", "0.125"},
-                                               {"0.5", "0.5", "0.1"}};
+                                               {"0.5", "0.5", "0.1"}, {"0", "0.5", "1e-3", "1e-9"}};
     for (const auto& in : inputs) {
         const std::string &a = in[0], &b = in[1];
         std::vector<std::string> args{"--table", "--csv"};
@@ -1560,7 +1568,7 @@ TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
         float lo = as_float(a), hi = as_float(b);
         for (const auto& row : t.rows) {
             double epsil = std::strtof(row[t.at("epsil")].c_str(), nullptr);
-            const std::string& count = row[t.at("N_оценка")];
+            const std::string& count = row[t.at("N_априори")];
             std::string where = a + " " + b + " " + row[t.at("epsil")] + " " + row[t.at("метод")];
             if (row[t.at("метод")] == "дихотомия") {
                 double width = std::fabs(static_cast<double>(hi) - lo);
@@ -1579,10 +1587,108 @@ TEST(table, the_a_priori_counts_bound_the_passes_of_exact_arithmetic)
                 } while (d > epsil);
                 ASSERT_NE(count, "") << where;
                 EXPECT_LE(n, std::stoi(count)) << where;
+                // |φ′(x*)| ≈ 0.17 against q = 1/5: ln 0.17 / ln 0.2 ≈ 1.1,
+                // and one pass for the first, where L stands for q
+                EXPECT_LE(std::stoi(count), n + 1 + n / 5) << where;
             } else {
                 EXPECT_EQ(count, "") << where << ": Newton's method has no such count";
             }
         }
+    }
+}
+
+// The counts themselves, each worked out apart from the program: dichotomy's
+// in rationals (the least n with |b − a| <= 2ⁿ·epsil, the floats of the
+// texts exactly), simple iteration's in decimals of 60 digits (python3's
+// decimal: x₁ = ln(2 + e^(−x₀)), L = 1/(2e^x₀ + 1), then 1 where
+// |x₁ − x₀| <= epsil, else the least N >= 2 with L·|x₁ − x₀|/5^(N−2) <= epsil),
+// from the x₀ that the pass table prints. None lies within 1% of a tie.
+TEST(table, the_a_priori_counts_are_those_worked_out_apart)
+{
+    struct pinned {
+        std::vector<std::string> args; // A B [EPSIL…]
+        std::vector<std::string> dichotomy, iteration;
+    };
+    const pinned cases[] = {
+        // x₀ = -1.36787939; the counts of [0, 1] a course works out by hand
+        {{"0", "1"}, {"4", "7", "10", "14", "17", "20", "24", "27"}, {"4", "6", "7", "9", "10", "12", "13", "14"}},
+        // x₀ = -0.445234358
+        {{"0.9", "0.1", "1e-3", "1e-5", "1e-8"}, {"10", "17", "27"}, {"7", "9", "14"}},
+        // x₀ = -1.60653067
+        {{"0", "0.5", "0.1", "1e-8"}, {"3", "26"}, {"5", "15"}},
+        // x₀ = -0.512359679; |b − a|/2⁵ is 1.0000028 epsil
+        {{"0.62857306", "0.948573947", "1e-2"}, {"6"}, {"5"}},
+        // ⌈log₂ 1⌉ = 0; |x₁ − x₀| = 3.15 > 1, then L·|x₁ − x₀| = 2.09 > 1
+        {{"0", "1", "1"}, {"0"}, {"3"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--table", "--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto t = read_csv(trace(args).out);
+        std::vector<std::string> dichotomy, iteration;
+        for (const auto& row : t.rows) {
+            if (row[t.at("метод")] == "дихотомия")
+                dichotomy.push_back(row[t.at("N_априори")]);
+            else if (row[t.at("метод")] == "простые итерации")
+                iteration.push_back(row[t.at("N_априори")]);
+        }
+        EXPECT_EQ(dichotomy, c.dichotomy) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(iteration, c.iteration) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// A row whose N is not what its count says of exact arithmetic: marked in
+// every format with notes, a line under the table saying why; dichotomy
+// either way, simple iteration only past its count (which bounds it), and
+// any stop other than d <= epsil. CSV keeps the plain number.
+TEST(table, marks_each_n_that_single_precision_took_from_its_count)
+{
+    struct flagged {
+        std::vector<std::string> args; // A B EPSIL
+        std::string dichotomy_n;       // as the text table writes it
+        std::string note;              // the line under it, or none
+    };
+    const flagged cases[] = {
+        // |b − a|/2⁵ > epsil, but the fifth midpoint rounds down: d = 0.00999999046
+        {{"0.62857306", "0.948573947", "1e-2"}, "5*",
+         "* Метод половинного деления при epsil = 0.01: вместо априорного N = 6 получено N = 5 — середины в одинарной"
+         " точности округляются, и длина отрезка d стала не больше epsil раньше, чем в точной арифметике."},
+        {{"0.325561", "0.956431", "1e-7"}, "24*",
+         "* Метод половинного деления при epsil = 1e-07: вместо априорного N = 23 получено N = 24 — середины"
+         " в одинарной точности округляются, и длина отрезка d оставалась больше epsil дольше, чем в точной"
+         " арифметике."},
+        {{"0", "1", "1e-8"}, "25*",
+         "* Метод половинного деления при epsil = 1e-08: вместо априорного N = 27 получено N = 25 — условие"
+         " d ≤ epsil в одинарной точности не выполнено (остановка «повтор»)."},
+        // the count 0 is the first pass; simple iteration well inside its count
+        {{"0", "1", "1"}, "1", ""},
+        {{"0", "1", "1e-2"}, "7", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--table"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string where = c.args[0] + " " + c.args[1] + " " + c.args[2];
+        auto r = trace(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> marks;
+        for (const auto& l : lines(r.out)) {
+            auto cs = columns(l);
+            if (cs.size() > 2 && (cs[1] == "дихотомия" || cs[1] == "простые итерации")) {
+                EXPECT_EQ(cs[2], cs[1] == "дихотомия" ? c.dichotomy_n : cs[2].substr(0, cs[2].find('*'))) << where;
+            }
+            if (l.rfind("* ", 0) == 0)
+                marks.push_back(l);
+        }
+        EXPECT_EQ(marks, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note}) << where;
+        std::string n = c.dichotomy_n.substr(0, c.dichotomy_n.find('*'));
+        auto csv = read_csv(trace({"--table", "--csv", c.args[0], c.args[1], c.args[2]}).out);
+        ASSERT_FALSE(csv.rows.empty()) << where;
+        EXPECT_EQ(csv.rows[0][csv.at("N")], n) << where;
+        bool marked = n != c.dichotomy_n;
+        auto md = trace({"--table", "--format=markdown", c.args[0], c.args[1], c.args[2]}).out;
+        EXPECT_EQ(md.find("| " + n + "\\* |") != std::string::npos, marked) << md;
+        auto tex = trace({"--table", "--format=latex", c.args[0], c.args[1], c.args[2]}).out;
+        EXPECT_EQ(tex.find(" " + n + "$^{*}$ ") != std::string::npos, marked) << tex;
     }
 }
 

@@ -179,7 +179,19 @@ std::optional<real> read_real(const std::string& s)
     float f = 0;
     if (number::take_float(in, t, f) != number::got::number || in.look() >= 0)
         return std::nullopt;
-    return real{f, std::strtod(t, nullptr)};
+    double d = std::strtod(t, nullptr);
+    // not zero, and rounded to it
+    if (f == 0 && d != 0)
+        return std::nullopt;
+    return real{f, d};
+}
+
+std::string not_read(const std::string& s)
+{
+    argument in{s};
+    number::chars t;
+    bool number = number::take_real(in, t) == number::got::number && in.look() < 0;
+    return filled(number ? out_of_range : not_a_number, {{"a", s}});
 }
 
 options parsed(const command_line& line)
@@ -285,7 +297,7 @@ options parsed(const command_line& line)
     for (std::size_t i = first; i < operands.size(); ++i) {
         auto v = read_real(operands[i]);
         if (!v)
-            rejected(filled(not_a_number, {{"a", operands[i]}}));
+            rejected(not_read(operands[i]));
         reals.push_back(*v);
     }
     o.in.a = reals[0];
@@ -304,7 +316,7 @@ options parsed(const command_line& line)
     if (!o.x0.empty()) {
         auto v = read_real(o.x0);
         if (!v)
-            rejected(filled(not_a_number, {{"a", o.x0}}));
+            rejected(not_read(o.x0));
         // beyond, e^|x| is no float, and the first pass is no number
         if (!(std::fabs(v->f) <= start_limit))
             rejected(std::string(bad_start));

@@ -31,6 +31,11 @@ options parsed(const command_line& args);
 // Something the program cannot take or do: status 1.
 [[noreturn]] void rejected(const std::string& what);
 
-// A number as the dialogue reads it, the whole text, not too large for a
-// float; the same text in double for the contrast.
+// A number as the dialogue reads it, the whole text, within the range of
+// a float: neither too large for one nor rounded to 0 where it is not 0;
+// the same text in double for the contrast.
 std::optional<real> read_real(const std::string& s);
+
+// What is wrong with a text that read_real does not take: no number, or
+// one outside the range of a float.
+std::string not_read(const std::string& s);

@@ -37,6 +37,10 @@ const char* plain_for(char32_t c)
         return "epsil";
     case U'₂':
         return "2";
+    case U'₅':
+        return "5";
+    case U'ⁿ':
+        return "^n";
     case U'²':
         return "^2";
     case U'ᴺ':

@@ -75,18 +75,18 @@ run_of traced(method m, const input& in, float epsil)
 
 cell word(std::string_view s)
 {
-    return {cell::word, std::string(s), 0, 0};
+    return {cell::word, std::string(s), 0, 0, {}};
 }
 
 cell count(long long n)
 {
-    return {cell::count, {}, static_cast<double>(n), 0};
+    return {cell::count, {}, static_cast<double>(n), 0, {}};
 }
 
 cell value(double v, int digits)
 {
     // no minus on a zero (an order of ln 1 / ...)
-    return {cell::number, {}, v == 0 ? 0 : v, digits};
+    return {cell::number, {}, v == 0 ? 0 : v, digits, {}};
 }
 
 std::string num(double v, int digits)
@@ -109,8 +109,17 @@ std::string_view stop_word(method m, const input& in, stop how)
     return stop_words[static_cast<int>(how)];
 }
 
-// Newton's estimate: e_k ~ C e_(k-1)^2 with C = f''/(2f') = 1/(2 sqrt 2)
-// at the root, and d standing for e_(k-1); not below the rounding of x.
+// Newton's estimate of the error of x after a step of d, as every table
+// and note prints it: max(C d², ulp(x)/2). C d² from e_k ~ C e_(k-1)² with
+// C = f''/(2f') = 1/(2 sqrt 2) at the root and d standing for e_(k-1); not
+// below half an ulp of x, the rounding of x itself.
+double newton_estimate(float x, float d)
+{
+    const double c = 1 / (2 * std::sqrt(2.0));
+    // d d is exact in double
+    return std::max(c * (static_cast<double>(d) * d), ulp(x) / 2);
+}
+
 error_bound bound_at(method m, const input& in, const reached& r)
 {
     bool bracketed = static_cast<double>(func(in.lim1())) * func(in.lim2()) < 0;
@@ -118,11 +127,8 @@ error_bound bound_at(method m, const input& in, const reached& r)
     double proved = bound(m, r.x, r.d, r.n, bracketed);
     if (std::isfinite(proved))
         b.proved = proved;
-    if (m == method::newton) {
-        const double c = 1 / (2 * std::sqrt(2.0));
-        // d d is exact in double
-        b.estimate = std::max(c * (static_cast<double>(r.d) * r.d), ulp(r.x) / 2);
-    }
+    if (m == method::newton)
+        b.estimate = newton_estimate(r.x, r.d);
     return b;
 }
 
@@ -288,16 +294,44 @@ std::optional<long long> priori_iteration_count(float x0, float epsil)
 {
     if (!(epsil > 0))
         return std::nullopt;
-    double x1 = std::log(2 + std::exp(-static_cast<double>(x0)));
-    double q = 1 / (2 * std::exp(std::min<double>(x0, x1)) + 1);
+    using e = real_ops<double>;
+    double x1 = e::phi(x0);
+    // |φ′(x)| falls with x
+    double l = -e::dphi(std::min<double>(x0, x1));
+    // the bound on d at pass n
     double d = std::fabs(x1 - x0);
     long long n = 1;
+    if (d > epsil) {
+        d *= l;
+        ++n;
+    }
     while (d > epsil && n < max_passes) {
-        d *= q;
+        d /= 5;
         ++n;
     }
     return n;
 }
+
+namespace {
+
+// Why a row's N is not the one its a-priori count gives in exact
+// arithmetic, or nothing where it is: dichotomy stops exactly at its count
+// (at the first pass for 0), simple iteration by its count at the latest,
+// each where d <= epsil is met.
+std::optional<std::string> departure(method m, const reached& r, long long priori)
+{
+    bool halving = m == method::dichotomy;
+    long long exact = std::max(priori, 1LL);
+    if (r.how != stop::met)
+        return filled(priori_unmet, {{"how", std::string(stop_words[static_cast<int>(r.how)])}});
+    if (r.n > exact)
+        return std::string(halving ? priori_late_midpoint : priori_late_step);
+    if (halving && r.n < exact)
+        return std::string(priori_early_midpoint);
+    return std::nullopt;
+}
+
+} // namespace
 
 table accuracies_table(const input& in, const std::vector<float>& epsils)
 {
@@ -307,28 +341,36 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
     for (const auto& c : {heads::epsil, heads::name, heads::n, heads::n_priori, heads::x, heads::error, heads::how,
                           heads::bound, heads::guess})
         t.columns.push_back({c});
-    std::vector<std::string> outsides;
+    std::vector<std::string> departures, outsides;
     for (float epsil : epsils) {
         for (const auto& i : methods) {
             run_of f = traced(i.m, in, epsil);
+            std::string at = filled(method_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)}});
             if (outside(in, f.r.x))
-                outsides.push_back(filled(outside_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)},
-                                                          {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
+                outsides.push_back(filled(outside_at, {{"at", at}, {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
             std::optional<long long> priori;
             if (i.m == method::dichotomy)
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
             else if (i.m == method::iteration)
                 priori = priori_iteration_count(f.o.a, epsil);
+            cell n = count(f.r.n);
+            if (priori) {
+                if (auto why = departure(i.m, f.r, *priori)) {
+                    n.mark = std::string(departed_mark);
+                    departures.push_back(filled(departed_line, {{"at", at}, {"n", std::to_string(f.r.n)},
+                                                                {"p", std::to_string(*priori)}, {"why", *why}}));
+                }
+            }
             auto known = bound_at(i.m, in, f.r);
-            t.rows.push_back({value(epsil, 6), word(info(i.m).shown), count(f.r.n),
-                              priori ? count(*priori) : cell{}, value(f.r.x), value(error_of(f.r.x)),
-                              word(stop_word(i.m, in, f.r.how)),
+            t.rows.push_back({value(epsil, 6), word(info(i.m).shown), n, priori ? count(*priori) : cell{},
+                              value(f.r.x), value(error_of(f.r.x)), word(stop_word(i.m, in, f.r.how)),
                               maybe(known.proved), maybe(known.estimate)});
         }
     }
     t.notes.push_back(std::string(priori_dichotomy));
     t.notes.push_back(std::string(priori_iteration));
-    t.notes.push_back(std::string(priori_float));
+    t.notes.push_back(std::string(priori_estimates));
+    t.notes.insert(t.notes.end(), departures.begin(), departures.end());
     t.notes.insert(t.notes.end(), outsides.begin(), outsides.end());
     if (one_sign(in)) {
         one_sign_notes(in, t.notes);

@@ -29,12 +29,14 @@ struct input {
 };
 
 // One cell: nothing (shown as a dash), a word, a count, or a number and
-// the significant digits it is shown with.
+// the significant digits it is shown with; a mark after it where a note
+// under the table says why (not in CSV, which has no notes).
 struct cell {
     enum kind { none, word, count, number } k = none;
     std::string text;
     double v = 0;
     int digits = 9;
+    std::string mark;
 };
 
 struct column {
@@ -107,13 +109,20 @@ double log_ratio(float xj, float xk);
 table compare_table(const input& in, const std::vector<run_of>& runs);
 
 // Each accuracy of epsils and each method: N, x, its error and how it
-// stopped, beside the a-priori count.
+// stopped, beside the a-priori count; N marked, and a note saying why,
+// where single precision did not keep to the count.
 table accuracies_table(const input& in, const std::vector<float>& epsils);
 
 // The a-priori counts, or nothing where there is none (Newton, epsil <= 0).
 // For dichotomy ⌈log₂(|b − a|/epsil)⌉, and 0 where |b − a| <= epsil (a = b
-// included): the least N >= 0 with |b − a| <= 2^N epsil.
+// included): the least N >= 0 with |b − a| <= 2^N epsil, the pass at which
+// exact arithmetic stops (the first for 0).
 std::optional<long long> priori_dichotomy_count(float lim1, float lim2, float epsil);
+// For simple iteration from x0: 1 where d₁ = |x₁ − x₀| <= epsil, else the
+// least N >= 2 with L q^(N-2) d₁ <= epsil, L = max |φ′| between x₀ and x₁
+// and q = 1/5, which holds from x₁ on (every φ(x) > ln 2, where
+// |φ′| <= 1/5): d₂ <= L d₁ and d_k <= q d_(k-1) for k >= 3, so exact
+// arithmetic stops by pass N at the latest.
 std::optional<long long> priori_iteration_count(float x0, float epsil);
 
 // A float written so that no two floats print alike: 9 significant digits.

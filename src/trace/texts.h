@@ -41,7 +41,7 @@ inline constexpr column_name error{"погрешность", "погрешнос
 inline constexpr column_name x_double{"x в двойной точности", "x_double", "$x$ в двойной точности"};
 inline constexpr column_name n_double{"N в двойной точности", "N_double", "$N$ в двойной точности"};
 inline constexpr column_name epsil{"epsil", "epsil", "$\\varepsilon$"};
-inline constexpr column_name n_priori{"N по оценке", "N_оценка", "$N$ по оценке"};
+inline constexpr column_name n_priori{"N априори", "N_априори", "$N$ априори"};
 } // namespace heads
 
 // What a table's head says of its input.
@@ -101,24 +101,46 @@ inline constexpr std::string_view one_sign_why
     = "Условие f(a)·f(b) < 0 не выполнено: метод половинного деления неприменим (середины сходятся к концу b).";
 
 // A result outside the interval, under a table: of its one method, of a
-// method of --compare, of a method at an accuracy of --table.
+// method of --compare, of a method at an accuracy of --table (method_at).
 inline constexpr std::string_view outside_line = "Найденное значение x = {x} лежит вне отрезка {ab}.";
 inline constexpr std::string_view outside_of = "{m}: найденное значение x = {x} лежит вне отрезка {ab}.";
-inline constexpr std::string_view outside_at = "{m} при epsil = {e}: найденное значение x = {x} лежит вне отрезка {ab}.";
+inline constexpr std::string_view method_at = "{m} при epsil = {e}";
+inline constexpr std::string_view outside_at = "{at}: найденное значение x = {x} лежит вне отрезка {ab}.";
 
-// What the a-priori counts of the table over accuracies bound.
+// The a-priori counts of the table over accuracies (a guaranteed number of
+// passes: «N априори», «априорное число итераций»), and the estimates of
+// the error beside them («оценка»): what each says in exact arithmetic.
 inline constexpr std::string_view priori_dichotomy
-    = "N по оценке для дихотомии: ⌈log₂(|b − a|/epsil)⌉, а если |b − a| ≤ epsil, то 0, — наименьшее N ≥ 0, при котором"
-      " длина отрезка d = |b − a|/2ᴺ не больше epsil, так что в точной арифметике проверка d ≤ epsil останавливает"
-      " метод ровно на этой итерации (при оценке 0 — на первой: одну итерацию метод делает всегда); погрешность тогда"
-      " не больше d, если f принимает на концах отрезка значения разных знаков.";
+    = "Априорное число итераций N (столбец «N априори») для дихотомии: ⌈log₂(|b − a|/epsil)⌉, а если |b − a| ≤ epsil,"
+      " то 0, — наименьшее N ≥ 0, при котором длина отрезка d = |b − a|/2ᴺ не больше epsil; в точной арифметике"
+      " проверка d ≤ epsil останавливает метод ровно на итерации N (при N = 0 — на первой: одну итерацию метод"
+      " делает всегда), и погрешность тогда не больше d, если f принимает на концах отрезка значения разных знаков.";
 inline constexpr std::string_view priori_iteration
-    = "N по оценке для метода простых итераций: наименьшее N, при котором Lᴺ⁻¹·d₁ ≤ epsil, где L = max |φ′(x)| на отрезке"
-      " между x₀ и x₁ (на нём лежат все приближения) и d₁ = |x₁ − x₀|; d каждой итерации не больше L·d предыдущей,"
-      " так что в точной арифметике проверка d ≤ epsil выполнится не позже итерации N (погрешность тогда не больше"
-      " L/(1 − L)·epsil). Для метода Ньютона такой оценки нет.";
-inline constexpr std::string_view priori_float
-    = "Если N больше оценки (при оценке 0 — больше 1) или причина остановки — не «выполнено», в одинарной точности оценка не оправдалась.";
+    = "Априорное число итераций N для метода простых итераций: 1, если d₁ ≤ epsil, иначе ⌈log₅(L·d₁/epsil)⌉ + 2,"
+      " но не меньше 2, где d₁ = |x₁ − x₀| и L = max |φ′(x)| на отрезке между x₀ и x₁. Все приближения, начиная"
+      " с x₁, больше ln 2, а там |φ′(x)| ≤ 1/5, поэтому d₂ ≤ L·d₁ и каждое следующее d не больше q·d предыдущего,"
+      " где q = 1/5: в точной арифметике проверка d ≤ epsil выполнится не позже итерации N. Для метода Ньютона"
+      " априорного числа итераций нет.";
+inline constexpr std::string_view priori_estimates
+    = "Оценки погрешности метода простых итераций при остановке на итерации N ≥ 2: априорная"
+      " |x − x*| ≤ qᴺ⁻¹/(1 − q)·|x₂ − x₁| ≤ qᴺ⁻¹/(1 − q)·L·d₁ (классическая оценка qⁿ/(1 − q)·|x₁ − x₀| для итераций,"
+      " начатых с x₁) и апостериорная |x − x*| ≤ q/(1 − q)·d = d/4; «граница» в таблице — апостериорная оценка"
+      " с поправкой на округление в одинарной точности.";
+
+// A row whose N single precision took away from its a-priori count: the
+// mark after N, and the line under the table that says why.
+inline constexpr std::string_view departed_mark = "*";
+inline constexpr std::string_view departed_line = "* {at}: вместо априорного N = {p} получено N = {n} — {why}.";
+inline constexpr std::string_view priori_early_midpoint
+    = "середины в одинарной точности округляются, и длина отрезка d стала не больше epsil раньше, чем в точной"
+      " арифметике";
+inline constexpr std::string_view priori_late_midpoint
+    = "середины в одинарной точности округляются, и длина отрезка d оставалась больше epsil дольше, чем в точной"
+      " арифметике";
+inline constexpr std::string_view priori_late_step
+    = "d = |xₖ − xₖ₋₁| вычисляется по приближениям, округлённым до одинарной точности, и оставалось больше epsil"
+      " дольше, чем в точной арифметике";
+inline constexpr std::string_view priori_unmet = "условие d ≤ epsil в одинарной точности не выполнено (остановка «{how}»)";
 
 // Puts each value in place of its {name} in a text.
 inline std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
@@ -158,6 +180,7 @@ inline constexpr std::string_view too_few_table = "не хватает аргу�
 inline constexpr std::string_view one_too_many = "лишний аргумент «{a}»";
 inline constexpr std::string_view unknown_method = "неизвестный метод «{m}»: нужен 1, 2, 3 или имя метода";
 inline constexpr std::string_view not_a_number = "«{a}» — не число";
+inline constexpr std::string_view out_of_range = "«{a}» — число вне диапазона одинарной точности";
 inline constexpr std::string_view bad_interval = "ошибка в указании интервала: нужно 0 ≤ A < 1 и 0 < B ≤ 1";
 inline constexpr std::string_view needs_start = "параметру --x0 нужно число — начальное приближение";
 inline constexpr std::string_view no_start_for_halving
@@ -205,7 +228,7 @@ inline constexpr std::string_view help_text = R"(Использование:
                    точности
   -t, --table      таблица для нескольких EPSIL (по умолчанию 1e-1 … 1e-8):
                    N, x, погрешность и причина остановки каждого метода
-                   рядом с априорной оценкой числа итераций
+                   рядом с априорным числом итераций
       --format=ФОРМАТ  text (как на экране), csv (десятичная точка,
                    разделитель — запятая; для программ), csv-ru
                    (десятичная запятая, разделитель — точка с запятой;
@@ -237,7 +260,7 @@ inline constexpr std::string_view help_text = R"(Использование:
   roots-trace --compare 0 1 1e-8
         три метода в одинарной и в двойной точности
   roots-trace --table 0 1
-        число итераций при EPSIL от 1e-1 до 1e-8 и его оценки
+        число итераций при EPSIL от 1e-1 до 1e-8 рядом с априорным
   roots-trace --csv 2 0 1 1e-6 > iterations.csv
         метод простых итераций по шагам — для программ
   roots-trace --format=csv-ru --errors 2 0 1 1e-6 > iterations.csv
@@ -248,8 +271,9 @@ inline constexpr std::string_view help_text = R"(Использование:
         таблица трёх методов и их график
 
 Коды завершения: 0 — успешное завершение; 1 — недопустимый отрезок или
-начальное приближение, аргумент не является числом или вывод не удалось
-записать; 2 — неверный параметр, неизвестный метод, недостающий или
-лишний аргумент, параметр, указанный дважды, два параметра, указывающие
-на один файл, или --x0 для метода половинного деления.
+начальное приближение, аргумент — не число или число вне диапазона
+одинарной точности (слишком большое или округляемое до 0), или вывод не
+удалось записать; 2 — неверный параметр, неизвестный метод, недостающий
+или лишний аргумент, параметр, указанный дважды, два параметра,
+указывающие на один файл, или --x0 для метода половинного деления.
 )";

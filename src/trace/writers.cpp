@@ -553,6 +553,12 @@ std::string latex_table(const table& t)
 
 std::string spelled(format f, const cell& c)
 {
+    if (!c.mark.empty()) {
+        cell plain = c;
+        plain.mark.clear();
+        bool csv = f == format::csv || f == format::csv_ru;
+        return spelled(f, plain) + (csv ? "" : f == format::latex ? "$^{" + c.mark + "}$" : c.mark);
+    }
     if (c.k == cell::none)
         return f == format::csv || f == format::csv_ru ? "" : f == format::latex ? "---" : "—";
     if (c.k == cell::word)

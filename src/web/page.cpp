@@ -160,7 +160,7 @@ __attribute__((export_name("answer"))) const char* answer()
     for (int i = 0; i < 3; ++i) {
         v[i] = read_real(fields[i + 1]);
         if (!v[i])
-            section(tags[i], filled(not_a_number, {{"a", fields[i + 1]}}));
+            section(tags[i], not_read(fields[i + 1]));
     }
     if (v[0] && v[1] && !accepted(v[0]->f, v[1]->f)) {
         // the end that is out of its range: either may be, or both
