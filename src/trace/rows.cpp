@@ -96,7 +96,7 @@ bool one_sign(const input& in)
 
 std::string_view stop_word(method m, const input& in, stop how)
 {
-    if (m == method::dichotomy && one_sign(in))
+    if (brackets(m) && one_sign(in))
         return no_sign_change;
     return stop_words[static_cast<int>(how)];
 }
@@ -110,10 +110,16 @@ error_bound bound_at(method m, const input& in, const reached& r)
     double proved = bound(m, r.x, r.d, r.n, bracketed);
     if (std::isfinite(proved))
         b.proved = proved;
-    if (m == method::newton) {
+    switch (m) {
+    case method::dichotomy:
+    case method::iteration:
+        break;
+    case method::newton: {
         const double c = 1 / (2 * std::sqrt(2.0));
         // d d is exact in double
         b.estimate = std::max(c * (static_cast<double>(r.d) * r.d), ulp(r.x) / 2);
+        break;
+    }
     }
     return b;
 }
@@ -123,7 +129,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     method m = run.m;
     const auto& ps = run.ps;
     const auto& r = run.r;
-    bool halving = m == method::dichotomy;
+    bool halving = brackets(m);
     origin o = start(m, in.lim1(), in.lim2());
     table t;
     std::string head = std::string(info(m).heading) + std::string(on_interval) + interval_of(in);
@@ -287,10 +293,16 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
                 outsides.push_back(filled(outside_at, {{"m", std::string(info(i.m).heading)}, {"e", num(epsil, 6)},
                                                           {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
             std::optional<long long> priori;
-            if (i.m == method::dichotomy)
+            switch (i.m) {
+            case method::dichotomy:
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
-            else if (i.m == method::iteration)
+                break;
+            case method::iteration:
                 priori = priori_iteration_count(start(i.m, in.lim1(), in.lim2()).a, epsil);
+                break;
+            case method::newton: // none is known
+                break;
+            }
             auto known = bound_at(i.m, in, f.r);
             t.rows.push_back({value(epsil, 6), word(info(i.m).shown), count(f.r.n),
                               priori ? count(*priori) : cell{}, value(f.r.x), value(error_of(f.r.x)),
