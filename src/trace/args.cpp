@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace roots;
 
@@ -72,10 +73,17 @@ constexpr option_spec specs[] = {
     {"plot", 0, takes::file},         {"help", 'h', takes::nothing},  {"version", 'V', takes::nothing},
 };
 
-constexpr std::pair<std::string_view, format> shapes[] = {
-    {"text", format::text}, {"csv", format::csv}, {"csv-ru", format::csv_ru},
-    {"markdown", format::markdown}, {"latex", format::latex},
-};
+// The formats' names as the usage errors list them: "text, csv … или latex".
+std::string format_names()
+{
+    std::string s;
+    for (std::size_t i = 0; i < std::size(formats); ++i) {
+        if (i > 0)
+            s += i + 1 == std::size(formats) ? std::string(last_of_list) : std::string(", ");
+        s += formats[i].name;
+    }
+    return s;
+}
 
 // A negative number is an operand, whether it reads or not (an accuracy
 // of -1, or -1e999 that is no number), and so are -inf and -nan, which
@@ -135,12 +143,12 @@ void take(options& o, const option_spec& s, const std::string* value)
     if (s.value == takes::nothing)
         return;
     if (s.value == takes::shape) {
-        for (const auto& [name, f] : shapes)
+        for (const auto& [name, f] : formats)
             if (*value == name) {
                 o.shape = f;
                 return;
             }
-        misused(filled(unknown_format, {{"f", *value}}));
+        misused(filled(unknown_format, {{"f", *value}, {"list", format_names()}}));
     }
 }
 
@@ -215,7 +223,8 @@ options parsed(const command_line& line)
             else if (i + 1 < args.size())
                 value = from[++i];
             else
-                misused(s->value == takes::file ? filled(needs_file, {{"o", typed}}) : std::string(needs_format));
+                misused(s->value == takes::file ? filled(needs_file, {{"o", typed}})
+                                                : filled(needs_format, {{"list", format_names()}}));
             if (s->value == takes::file)
                 take_file(o, *s, typed, value);
             else
