@@ -112,21 +112,8 @@ struct known_at {
 
 using follows = following<float, known_at>;
 
-// How the runs of method m are shared: by halving (dichotomy: a run only
-// with its neighbours), or by following its step, next_of(m), from x1.
-bool halved(method m)
-{
-    switch (m) {
-    case method::dichotomy:
-        return true;
-    case method::iteration:
-    case method::newton:
-        return false;
-    }
-    unreachable();
-}
-
-// The step that a following method's runs are made of; none for dichotomy.
+// The step of one value that the runs of method m follow from x1; none
+// for dichotomy, whose runs are made by halving on func's signs.
 float (*next_of(method m))(float)
 {
     switch (m) {
@@ -138,6 +125,13 @@ float (*next_of(method m))(float)
         return real_ops<float>::newton;
     }
     unreachable();
+}
+
+// Whether the runs of method m are made by halving, each input's shared
+// only with its neighbours', or by following its step.
+bool halved(method m)
+{
+    return next_of(m) == nullptr;
 }
 
 // Whether roots::bound of method m depends on the passes: only simple
