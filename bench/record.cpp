@@ -174,7 +174,7 @@ std::string record_text(const outcome& res, const options& o)
            "|---|---|---|---|---|---|---|\n";
     for (std::size_t s = 0; s < res.all.size(); ++s) {
         const figures& f = res.got[s][0];
-        bool dich = res.all[s].m == method::dichotomy;
+        bool dich = brackets(res.all[s].m);
         doc << "| " << info(res.all[s].m).name << " | " << res.all[s].name << " | " << f.runs << " | "
             << (dich ? std::to_string(f.rootless) : "—") << " | " << (dich ? std::to_string(f.misleading) : "—")
             << " | " << (dich ? std::to_string(f.reversed) : "—") << " | `" << hex(res.digests[s]) << "` |\n";

@@ -112,9 +112,40 @@ struct known_at {
 
 using follows = following<float, known_at>;
 
+// The step of one value that the runs of method m follow from x1; none
+// for dichotomy, whose runs are made by halving on func's signs.
 float (*next_of(method m))(float)
 {
-    return m == method::iteration ? real_ops<float>::phi : real_ops<float>::newton;
+    switch (m) {
+    case method::dichotomy:
+        return nullptr;
+    case method::iteration:
+        return real_ops<float>::phi;
+    case method::newton:
+        return real_ops<float>::newton;
+    }
+    unreachable();
+}
+
+// Whether the runs of method m are made by halving, each input's shared
+// only with its neighbours', or by following its step.
+bool halved(method m)
+{
+    return next_of(m) == nullptr;
+}
+
+// Whether roots::bound of method m depends on the passes: only simple
+// iteration's, whose first pass has a bound of its own.
+bool counts_passes(method m)
+{
+    switch (m) {
+    case method::dichotomy:
+    case method::newton:
+        return false;
+    case method::iteration:
+        return true;
+    }
+    unreachable();
 }
 
 // The passes of one run through the program's loop at the accuracy -1,
@@ -236,7 +267,7 @@ class shortcut {
 public:
     // Dichotomy's inputs share a run only with their neighbours: one kept.
     shortcut(const input_set& s, const func_signs& signs)
-        : s_(s), signs_(signs), next_(next_of(s.m)), tails_(s.m == method::dichotomy ? 1 : 1 << 12),
+        : s_(s), signs_(signs), next_(next_of(s.m)), tails_(halved(s.m) ? 1 : 1 << 12),
           halved_(halves{0, 0, 0, {&signs}}), followed_(follows{0, none<float>, {next_}})
     {
     }
@@ -245,7 +276,7 @@ public:
     input_key key_of(float lim1, float lim2)
     {
         input_key k;
-        if (s_.m == method::dichotomy) {
+        if (halved(s_.m)) {
             judge_ends(signs_, lim1, lim2, k);
             table_sign f{&signs_};
             halves h{lim1, lim2, f(lim1), f};
@@ -269,7 +300,7 @@ public:
     // from the key (a run near the pass cap).
     bool results(const input_key& k, rows& at) const
     {
-        bool two = s_.m != method::dichotomy; // passes of their own
+        bool two = !halved(s_.m); // passes of their own
         for (std::size_t j = 0; j < n_epsil; ++j) {
             float e = epsils[j];
             const kept_pass& p1 = k.first;
@@ -353,7 +384,7 @@ public:
     {
         auto x = std::bit_cast<std::uint32_t>(r.x), d = std::bit_cast<std::uint32_t>(r.d);
         // only iteration's first pass has a bound of its own
-        int n = m_ == method::iteration && r.n == 1 ? 1 : 2;
+        int n = counts_passes(m_) && r.n == 1 ? 1 : 2;
         judged& j = seen_[static_cast<std::size_t>(mix(x ^ (u64{d} << 32) ^ static_cast<u64>(n)) & (seen_.size() - 1))];
         if (j.x == x && j.d == d && j.n == n)
             return j;
@@ -371,7 +402,7 @@ private:
 void account(const input_set& s, u64 first, u64 step, u64 count, const input_key& k, const rows& at, judge& jd,
              by_epsil& fs)
 {
-    bool dich = s.m == method::dichotomy;
+    bool dich = halved(s.m);
     for (std::size_t j = 0; j < n_epsil; ++j) {
         figures& f = fs[j];
         float epsil = epsils[j];

@@ -2,11 +2,13 @@
 # roots-trace's bash completion, as bash calls it: the words of the line
 # so far, and what it offers for the last one.
 #
-# usage: completion_test.sh path/to/completion.bash path/to/method_words
-# (method_words prints the names of the methods from the program's table)
+# usage: completion_test.sh path/to/completion.bash path/to/method_words path/to/format_words
+# (method_words and format_words print the names of the methods and of the
+# formats from the program's tables)
 set -uo pipefail
 source "$1"
 methods=$("$2") || { echo "FAIL: $2 gives no method names"; exit 1; }
+formats=$("$3") || { echo "FAIL: $3 gives no format names"; exit 1; }
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 touch picture.svg plain.txt
@@ -53,7 +55,7 @@ offers "$methods" roots-trace --svg = picture.svg ""
 # a file after --plot too, and a format after --format
 offers "picture.svg" roots-trace --plot = pi
 offers "csv csv-ru" roots-trace --format = cs
-offers "text csv csv-ru markdown latex" roots-trace --format ""
+offers "$formats" roots-trace --format ""
 offers "$methods" roots-trace --format = latex ""
 # a start after --x0 is a number of one's own, and no operand: the method
 # still comes after it, a negative one too

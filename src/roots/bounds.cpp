@@ -108,11 +108,15 @@ double up(double v)
 
 double bound(method m, float x, float d, int n, bool bracketed)
 {
-    if (m == method::dichotomy)
+    switch (m) {
+    case method::dichotomy:
         return bracketed ? up(widen(d) + dichotomy_w) : INFINITY;
-    if (m == method::iteration)
+    case method::iteration:
         return up(iteration(x, widen(d), n));
-    return up(newton(x, widen(d)));
+    case method::newton:
+        return up(newton(x, widen(d)));
+    }
+    unreachable();
 }
 
 } // namespace roots

@@ -6,6 +6,8 @@
 
 #include "roots/passes.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace roots {
@@ -43,7 +45,19 @@ constexpr const method_info& info(method m)
     return methods[static_cast<int>(m)];
 }
 
-static_assert(info(method::dichotomy).m == method::dichotomy && info(method::iteration).m == method::iteration
-              && info(method::newton).m == method::newton);
+// Every method has its entry, in the order of the enumeration: one added
+// there and not here is named by -Wswitch.
+constexpr bool listed(method m)
+{
+    switch (m) {
+    case method::dichotomy:
+    case method::iteration:
+    case method::newton:
+        return static_cast<std::size_t>(m) < std::size(methods) && info(m).m == m;
+    }
+    return false;
+}
+
+static_assert(listed(method::dichotomy) && listed(method::iteration) && listed(method::newton));
 
 } // namespace roots

@@ -11,13 +11,38 @@
 #include "roots/equation.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <type_traits>
 
 namespace roots {
 
+// Every choice by method, and by roots-trace's format, is a switch with
+// no default, so that -Wswitch names each place a new one must be handled
+// in (CONTRIBUTING.md lists them). A function whose switch returns in
+// every case ends with this, which no value of the enumeration reaches.
+[[noreturn]] inline void unreachable()
+{
+    std::abort();
+}
+
 enum class method { dichotomy, iteration, newton };
+
+// Whether method m keeps an interval about the root, which f must change
+// sign on, its passes leaving the interval's ends in a and b (dichotomy),
+// or follows one value from a start x0 (the others).
+constexpr bool brackets(method m)
+{
+    switch (m) {
+    case method::dichotomy:
+        return true;
+    case method::iteration:
+    case method::newton:
+        return false;
+    }
+    unreachable();
+}
 
 // The equation in the real type T: exp and fabs, the left side f and its
 // derivative df, and the steps of simple iteration and of Newton's method.
@@ -70,11 +95,15 @@ template <typename T = float>
 origin_in<T> start(method m, std::type_identity_t<T> lim1, std::type_identity_t<T> lim2)
 {
     using e = real_ops<T>;
-    if (m == method::dichotomy)
+    switch (m) {
+    case method::dichotomy:
         return {lim1, lim2};
-    if (m == method::iteration)
+    case method::iteration:
         return {static_cast<T>(static_cast<double>(e::exp(lim1)) - e::exp(-lim2) - 2), none<T>};
-    return {e::f(lim1), none<T>};
+    case method::newton:
+        return {e::f(lim1), none<T>};
+    }
+    unreachable();
 }
 
 // The stop test of every method: epsil is met once the pass's difference
@@ -234,11 +263,15 @@ reached_in<T> run(method m, origin_in<std::type_identity_t<T>> o, std::type_iden
 {
     using namespace detail;
     using e = real_ops<T>;
-    if (m == method::dichotomy)
+    switch (m) {
+    case method::dichotomy:
         return loop<T>(halving<T>{o.a, o.b, e::f(o.a)}, epsil, watch);
-    if (m == method::iteration)
+    case method::iteration:
         return loop<T>(following<T, call<e::phi>>{o.a}, epsil, watch);
-    return loop<T>(following<T, call<e::newton>>{o.a}, epsil, watch);
+    case method::newton:
+        return loop<T>(following<T, call<e::newton>>{o.a}, epsil, watch);
+    }
+    unreachable();
 }
 
 // The same from the interval [lim1, lim2] as the user gives it.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace roots;
 
@@ -78,10 +79,17 @@ constexpr option_spec specs[] = {
 // says it).
 constexpr float start_limit = 88;
 
-constexpr std::pair<std::string_view, format> shapes[] = {
-    {"text", format::text}, {"csv", format::csv}, {"csv-ru", format::csv_ru},
-    {"markdown", format::markdown}, {"latex", format::latex},
-};
+// The formats' names as the usage errors list them: "text, csv … или latex".
+std::string format_names()
+{
+    std::string s;
+    for (std::size_t i = 0; i < std::size(formats); ++i) {
+        if (i > 0)
+            s += i + 1 == std::size(formats) ? std::string(last_of_list) : std::string(", ");
+        s += formats[i].name;
+    }
+    return s;
+}
 
 // A negative number is an operand, whether it reads or not (an accuracy
 // of -1, or -1e999 that is no number), and so are -inf and -nan, which
@@ -149,12 +157,12 @@ void take(options& o, const option_spec& s, const std::string* value)
         return;
     }
     if (s.value == takes::shape) {
-        for (const auto& [name, f] : shapes)
+        for (const auto& [name, f] : formats)
             if (*value == name) {
                 o.shape = f;
                 return;
             }
-        misused(filled(unknown_format, {{"f", *value}}));
+        misused(filled(unknown_format, {{"f", *value}, {"list", format_names()}}));
     }
 }
 
@@ -241,7 +249,7 @@ options parsed(const command_line& line)
             else
                 misused(s->value == takes::file     ? filled(needs_file, {{"o", typed}})
                         : s->value == takes::number ? std::string(needs_start)
-                                                    : std::string(needs_format));
+                                                    : filled(needs_format, {{"list", format_names()}}));
             if (s->value == takes::file)
                 take_file(o, *s, typed, value);
             else
@@ -290,7 +298,7 @@ options parsed(const command_line& line)
             misused(filled(unknown_method, {{"m", operands[0]}}));
         o.m = *m;
         first = 1;
-        if (o.m == method::dichotomy && !o.x0.empty())
+        if (brackets(o.m) && !o.x0.empty())
             misused(std::string(no_start_for_halving));
     }
     std::vector<real> reals;

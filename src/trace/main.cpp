@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 
     if (o.table) {
         table t = accuracies_table(in, o.epsils);
-        if (o.shape == format::text)
+        if (screen(o.shape))
             say(written(o.shape, t) + "\n" + notes_text(t));
         else
             say_utf8(written(o.shape, t));
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
 
     table t = o.compare ? compare_table(in, runs) : passes_table(in, runs[0], o.errors);
     std::string out = written(o.shape, t);
-    if (o.shape != format::text) {
+    if (!screen(o.shape)) {
         say_utf8(out);
     } else {
         say(out);

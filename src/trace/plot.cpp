@@ -485,7 +485,7 @@ std::string warning(roots::method m, const roots::reached& r, float lim1, float 
 {
     std::string s;
     auto add = [&](const std::string& w) { s += (s.empty() ? "" : "; ") + w; };
-    if (m == roots::method::dichotomy && rootless)
+    if (roots::brackets(m) && rootless)
         add(std::string(picture_rootless));
     else if (r.how != roots::stop::met)
         add(filled(picture_unmet, {{"how", std::string(stop_words[static_cast<int>(r.how)])}}));
@@ -498,9 +498,13 @@ std::string warning(roots::method m, const roots::reached& r, float lim1, float 
 std::string method_svg(roots::method m, const std::vector<roots::pass>& passes, float x0_or_a, float b, float epsil,
     const std::string& warning)
 {
-    if (m == roots::method::dichotomy)
+    switch (m) {
+    case roots::method::dichotomy:
         return dichotomy_svg(passes, x0_or_a, b, epsil, warning);
-    if (m == roots::method::iteration)
+    case roots::method::iteration:
         return iteration_svg(passes, x0_or_a, epsil, warning);
-    return newton_svg(passes, x0_or_a, epsil, warning);
+    case roots::method::newton:
+        return newton_svg(passes, x0_or_a, epsil, warning);
+    }
+    roots::unreachable();
 }

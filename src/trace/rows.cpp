@@ -59,9 +59,35 @@ double log_ratio(float xj, float xk)
     return std::log1p((vk < 0 ? -change : change) / std::fabs(vj));
 }
 
+namespace {
+
+// The ratio of errors that tends to a constant for a method that follows
+// one value, and the note that says to what: e_k/e_(k-1) for simple
+// iteration, e_k/e_(k-1)^2 for Newton's. Dichotomy's ratios are its
+// interval's (heads::halved, heads::within).
+struct error_ratio {
+    column_name head;
+    bool squared;
+    std::string_view note;
+};
+
+error_ratio ratio_of(method m)
+{
+    switch (m) {
+    case method::dichotomy: // its own are the interval's
+    case method::iteration:
+        return {heads::ratio, false, ratio_line};
+    case method::newton:
+        return {heads::ratio2, true, ratio2_line};
+    }
+    unreachable();
+}
+
+} // namespace
+
 origin start_of(method m, const input& in)
 {
-    if (in.x0 && m != method::dichotomy)
+    if (in.x0 && !brackets(m))
         return {*in.x0, none<float>};
     return start(m, in.lim1(), in.lim2());
 }
@@ -104,7 +130,7 @@ bool one_sign(const input& in)
 
 std::string_view stop_word(method m, const input& in, stop how)
 {
-    if (m == method::dichotomy && one_sign(in))
+    if (brackets(m) && one_sign(in))
         return no_sign_change;
     return stop_words[static_cast<int>(how)];
 }
@@ -127,8 +153,14 @@ error_bound bound_at(method m, const input& in, const reached& r)
     double proved = bound(m, r.x, r.d, r.n, bracketed);
     if (std::isfinite(proved))
         b.proved = proved;
-    if (m == method::newton)
+    switch (m) {
+    case method::dichotomy:
+    case method::iteration:
+        break;
+    case method::newton:
         b.estimate = newton_estimate(r.x, r.d);
+        break;
+    }
     return b;
 }
 
@@ -137,7 +169,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     method m = run.m;
     const auto& ps = run.ps;
     const auto& r = run.r;
-    bool halving = m == method::dichotomy;
+    bool halving = brackets(m);
     const origin& o = run.o;
     table t;
     std::string head = std::string(info(m).heading) + std::string(on_interval) + interval_of(in);
@@ -157,7 +189,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
         if (halving)
             t.columns.insert(t.columns.end(), {{heads::halved}, {heads::within}});
         else
-            t.columns.insert(t.columns.end(), {{m == method::iteration ? heads::ratio : heads::ratio2}, {heads::order}});
+            t.columns.insert(t.columns.end(), {{ratio_of(m).head}, {heads::order}});
     }
     t.columns.insert(t.columns.end(), {{heads::how, true}, {heads::bound, true}, {heads::guess, true}});
 
@@ -196,10 +228,8 @@ table passes_table(const input& in, const run_of& run, bool errors)
         } else if (errors) {
             row.push_back(maybe(e[k]));
             bool back = k > 0 && usable(k - 1) && e[k];
-            if (m == method::iteration)
-                row.push_back(back ? value(*e[k] / *e[k - 1], 6) : cell{});
-            else
-                row.push_back(back ? value(*e[k] / (*e[k - 1] * *e[k - 1]), 6) : cell{});
+            double below = back ? (ratio_of(m).squared ? *e[k - 1] * *e[k - 1] : *e[k - 1]) : 0;
+            row.push_back(back ? value(*e[k] / below, 6) : cell{});
             cell p;
             if (k > 0 && usable(k - 1) && usable(k) && usable(k + 1)) {
                 double down = log_ratio(xs[k - 1], xs[k]);
@@ -241,8 +271,7 @@ table passes_table(const input& in, const run_of& run, bool errors)
     if (errors && halving)
         t.notes.insert(t.notes.end(), {std::string(halved_line), std::string(within_line)});
     else if (errors)
-        t.notes.insert(t.notes.end(),
-                       {std::string(m == method::iteration ? ratio_line : ratio2_line), std::string(order_line)});
+        t.notes.insert(t.notes.end(), {std::string(ratio_of(m).note), std::string(order_line)});
     if (halving && one_sign(in)) {
         one_sign_notes(in, t.notes);
     }
@@ -320,7 +349,7 @@ namespace {
 // each where d <= epsil is met.
 std::optional<std::string> departure(method m, const reached& r, long long priori)
 {
-    bool halving = m == method::dichotomy;
+    bool halving = brackets(m);
     long long exact = std::max(priori, 1LL);
     if (r.how != stop::met)
         return filled(priori_unmet, {{"how", std::string(stop_words[static_cast<int>(r.how)])}});
@@ -349,10 +378,16 @@ table accuracies_table(const input& in, const std::vector<float>& epsils)
             if (outside(in, f.r.x))
                 outsides.push_back(filled(outside_at, {{"at", at}, {"x", num(f.r.x)}, {"ab", interval_only(in)}}));
             std::optional<long long> priori;
-            if (i.m == method::dichotomy)
+            switch (i.m) {
+            case method::dichotomy:
                 priori = priori_dichotomy_count(in.lim1(), in.lim2(), epsil);
-            else if (i.m == method::iteration)
+                break;
+            case method::iteration:
                 priori = priori_iteration_count(f.o.a, epsil);
+                break;
+            case method::newton: // none is known
+                break;
+            }
             cell n = count(f.r.n);
             if (priori) {
                 if (auto why = departure(i.m, f.r, *priori)) {

@@ -167,9 +167,10 @@ inline constexpr std::string_view more_help = "\nПодробнее: roots-trace
 inline constexpr std::string_view unknown_option = "неизвестный параметр «{o}»";
 inline constexpr std::string_view takes_no_value = "параметр {o} не принимает значения";
 inline constexpr std::string_view needs_file = "параметру {o} нужно имя файла";
-inline constexpr std::string_view needs_format = "параметру --format нужен формат: text, csv, csv-ru, markdown или latex";
-inline constexpr std::string_view unknown_format
-    = "неизвестный формат «{f}»: нужен text, csv, csv-ru, markdown или latex";
+// {list}: the formats' names, the last after last_of_list
+inline constexpr std::string_view needs_format = "параметру --format нужен формат: {list}";
+inline constexpr std::string_view unknown_format = "неизвестный формат «{f}»: нужен {list}";
+inline constexpr std::string_view last_of_list = " или ";
 inline constexpr std::string_view not_together = "параметры {a} и {b} вместе не применяются";
 inline constexpr std::string_view given_twice = "параметр {o} указан дважды: «{a}» и «{b}»";
 inline constexpr std::string_view one_file_twice = "параметры {a} и {b} указывают на один и тот же файл: «{f}» и «{g}»";

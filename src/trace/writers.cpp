@@ -51,27 +51,44 @@ std::string comma(std::string s)
     return s;
 }
 
-// A number as printed ("-1.5e-07"), in the Russian notation of the cells
-// of Markdown (−1,5·10⁻⁷) or, inside mathematics, of LaTeX (-1{,}5\cdot10^{-7}).
-std::string russian(format f, const std::string& printed)
+// A number as printed ("-1.5e-07") in the Russian notation: its sign, its
+// mantissa with a decimal comma, its exponent, and whether it is a power
+// of ten alone, as a course writes an accuracy: 10⁻⁸.
+struct russian_parts {
+    bool minus;
+    std::string m;
+    std::string exponent;
+    bool power;
+};
+
+russian_parts russian(const std::string& printed)
 {
     bool minus = !printed.empty() && printed[0] == '-';
     parts p = split_printed(printed.substr(minus ? 1 : 0));
     std::string m = comma(p.mantissa);
-    // a power of ten alone, as a course writes an accuracy: 10⁻⁸
-    bool power = m == "1" && !p.exponent.empty();
-    if (f == format::markdown)
-        return (minus ? "−" : "")
-               + (p.exponent.empty() ? m : (power ? "" : m + "·") + drawing::power(std::stoi(p.exponent)));
-    // a comma in braces, so that mathematics sets it as a decimal one
+    return {minus, m, p.exponent, m == "1" && !p.exponent.empty()};
+}
+
+// The same in the cells of Markdown: −1,5·10⁻⁷.
+std::string markdown_number(const std::string& printed)
+{
+    auto [minus, m, exponent, power] = russian(printed);
+    return (minus ? "−" : "") + (exponent.empty() ? m : (power ? "" : m + "·") + drawing::power(std::stoi(exponent)));
+}
+
+// The same inside LaTeX's mathematics: -1{,}5\cdot10^{-7}, the comma in
+// braces, so that mathematics sets it as a decimal one.
+std::string latex_number(const std::string& printed)
+{
+    auto [minus, m, exponent, power] = russian(printed);
     std::string tex = minus ? "-" : "";
-    if (p.exponent.empty() || !power) {
+    if (exponent.empty() || !power) {
         for (char ch : m)
             tex += ch == ',' ? std::string("{,}") : std::string(1, ch);
     }
-    if (p.exponent.empty())
+    if (exponent.empty())
         return tex;
-    return tex + (power ? "" : "\\cdot ") + "10^{" + p.exponent + "}";
+    return tex + (power ? "" : "\\cdot ") + "10^{" + exponent + "}";
 }
 
 bool numeric(const table& t, std::size_t col)
@@ -138,11 +155,10 @@ std::string field(const std::string& s, char sep)
     return q + "\"";
 }
 
-std::string csv_table(format f, const table& t)
+// The table as CSV in format f, its fields apart by sep, after mark.
+std::string csv_table(format f, const table& t, char sep, std::string_view mark)
 {
-    char sep = f == format::csv_ru ? ';' : ',';
-    // as a spreadsheet writes UTF-8 for one: with the byte order mark
-    std::string out = f == format::csv_ru ? "\xEF\xBB\xBF" : "";
+    std::string out(mark);
     auto cols = shown_columns(t, true);
     for (std::size_t j = 0; j < cols.size(); ++j)
         out += (j ? std::string(1, sep) : "") + field(std::string(t.columns[cols[j]].name.csv), sep);
@@ -225,7 +241,7 @@ std::string russian_prose(std::string_view s)
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         if (std::size_t n = number_at(s, i)) {
-            out += russian(format::markdown, std::string(s.substr(i, n)));
+            out += markdown_number(std::string(s.substr(i, n)));
             i += n;
         } else if (word_at(s, i, epsil_word)) {
             out += "ε";
@@ -345,7 +361,7 @@ std::string math(std::string_view s)
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         if (std::size_t n = number_at(s, i)) {
-            out += russian(format::latex, std::string(s.substr(i, n)));
+            out += latex_number(std::string(s.substr(i, n)));
             i += n;
             continue;
         }
@@ -549,6 +565,16 @@ std::string latex_table(const table& t)
     return out;
 }
 
+// A cell as the stream prints it, nothing as dash.
+std::string plain(const cell& c, const char* dash)
+{
+    if (c.k == cell::none)
+        return dash;
+    if (c.k == cell::word)
+        return c.text;
+    return c.k == cell::count ? std::to_string(static_cast<long long>(c.v)) : num(c.v, c.digits);
+}
+
 } // namespace
 
 std::string spelled(format f, const cell& c)
@@ -556,25 +582,38 @@ std::string spelled(format f, const cell& c)
     if (!c.mark.empty()) {
         cell plain = c;
         plain.mark.clear();
-        bool csv = f == format::csv || f == format::csv_ru;
-        return spelled(f, plain) + (csv ? "" : f == format::latex ? "$^{" + c.mark + "}$" : c.mark);
+        std::string s = spelled(f, plain);
+        switch (f) {
+        case format::csv:
+        case format::csv_ru:
+            return s;
+        case format::text:
+        case format::markdown:
+            return s + c.mark;
+        case format::latex:
+            return s + "$^{" + c.mark + "}$";
+        }
+        roots::unreachable();
     }
-    if (c.k == cell::none)
-        return f == format::csv || f == format::csv_ru ? "" : f == format::latex ? "---" : "—";
-    if (c.k == cell::word)
-        return f == format::latex ? tex_escaped(c.text) : c.text;
-    if (f == format::text || f == format::csv || c.k == cell::count)
-        return c.k == cell::count ? std::to_string(static_cast<long long>(c.v)) : num(c.v, c.digits);
-    parts p = split(c);
-    std::string m = comma(p.mantissa);
     switch (f) {
+    case format::text:
+        return plain(c, "—");
+    case format::csv:
+        return plain(c, "");
     case format::csv_ru:
-        return m + (p.exponent.empty() ? "" : "E" + p.exponent);
+        if (c.k == cell::number) {
+            parts p = split(c);
+            return comma(p.mantissa) + (p.exponent.empty() ? "" : "E" + p.exponent);
+        }
+        return plain(c, "");
     case format::markdown:
-        return russian(f, num(c.v, c.digits));
-    default:
-        return "$" + russian(f, num(c.v, c.digits)) + "$";
+        return c.k == cell::number ? markdown_number(num(c.v, c.digits)) : plain(c, "—");
+    case format::latex:
+        if (c.k == cell::number)
+            return "$" + latex_number(num(c.v, c.digits)) + "$";
+        return c.k == cell::word ? tex_escaped(c.text) : plain(c, "---");
     }
+    roots::unreachable();
 }
 
 std::string written(format f, const table& t)
@@ -583,13 +622,16 @@ std::string written(format f, const table& t)
     case format::text:
         return text_table(t);
     case format::csv:
+        return csv_table(f, t, ',', "");
     case format::csv_ru:
-        return csv_table(f, t);
+        // as a spreadsheet writes UTF-8 for one: with the byte order mark
+        return csv_table(f, t, ';', "\xEF\xBB\xBF");
     case format::markdown:
         return markdown_table(t);
-    default:
+    case format::latex:
         return latex_table(t);
     }
+    roots::unreachable();
 }
 
 std::string notes_text(const table& t)

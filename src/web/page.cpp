@@ -77,11 +77,8 @@ std::string grid(const table& t)
 // follows it there.
 void tables(const std::string& name, const table& t, const std::string& text)
 {
-    section(name + ".text", text);
-    section(name + ".csv", written(format::csv, t));
-    section(name + ".csv-ru", written(format::csv_ru, t));
-    section(name + ".markdown", written(format::markdown, t));
-    section(name + ".latex", written(format::latex, t));
+    for (const auto& [shape, f] : formats)
+        section(name + "." + std::string(shape), screen(f) ? text : written(f, t));
     section(name + ".grid", grid(t));
 }
 
