@@ -38,6 +38,22 @@ protected:
         return expect(t, prompt, from);
     }
 
+    // The program started as a job of its own and answered to its first
+    // pause: the position of the pause's prompt, npos where either failed.
+    std::size_t job_at_pause()
+    {
+        t = start_job();
+        return t.job > 0 ? to_pause() : std::string::npos;
+    }
+
+    // Whether the job is stopped, or stops within two seconds.
+    bool comes_to_a_stop()
+    {
+        for (int i = 0; i < 100 && !stopped(t); ++i)
+            settle(t, 20);
+        return stopped(t);
+    }
+
     // The program ends with the exit status, or by the signal, given, and
     // leaves the terminal as it found it.
     void ends(bool by_signal, int code)
@@ -188,15 +204,11 @@ TEST_P(stopped_at_the_pause, gives_the_settings_back_and_takes_them_again_after_
 #ifndef __linux__
     GTEST_SKIP() << "the stop is seen through /proc";
 #endif
-    t = start_job();
-    ASSERT_GT(t.job, 0);
-    std::size_t at = to_pause();
-    ASSERT_NE(at, std::string::npos);
+    std::size_t at = job_at_pause();
+    ASSERT_NE(at, std::string::npos) << t.seen;
     settle(t, 100);
     type(t, "\x1a");  // Ctrl-Z
-    for (int i = 0; i < 100 && !stopped(t); ++i)
-        settle(t, 20);
-    ASSERT_TRUE(stopped(t));
+    ASSERT_TRUE(comes_to_a_stop());
     EXPECT_TRUE(same(settings(t), t.before)) << "the shell gets the terminal as it was";
     if (GetParam()) {
         t.before.c_cc[VINTR] = '\a';
@@ -668,15 +680,11 @@ TEST_F(on_terminal, takes_the_terminal_back_after_sigstop)
 #ifndef __linux__
     GTEST_SKIP() << "the stop is seen through /proc";
 #endif
-    t = start_job();
-    ASSERT_GT(t.job, 0);
-    std::size_t at = to_pause();
-    ASSERT_NE(at, std::string::npos);
+    std::size_t at = job_at_pause();
+    ASSERT_NE(at, std::string::npos) << t.seen;
     ASSERT_TRUE(holds(t));
     kill(t.job, SIGSTOP);
-    for (int i = 0; i < 100 && !stopped(t); ++i)
-        settle(t, 20);
-    ASSERT_TRUE(stopped(t));
+    ASSERT_TRUE(comes_to_a_stop());
     tcsetattr(t.slave, TCSANOW, &t.before);
     kill(t.job, SIGCONT);
     EXPECT_TRUE(holds(t)) << "the pause waits for a key again";
