@@ -253,6 +253,23 @@ void keep_mode(const plan& p)
         fchmod(p.fd, mode);
 }
 
+// Writes a plan's bytes and closes its descriptor: a temporary whole, then
+// given the mode it is to have; a target in place from its start, a
+// regular one cut to nothing first. The error, or 0.
+int put(plan& p)
+{
+    bool in_place = p.temp.empty();
+    int err = in_place && p.regular && ftruncate(p.fd, 0) != 0 ? errno : 0;
+    if (!err)
+        err = write_all(p.fd, p.file->bytes);
+    if (!err && !in_place)
+        keep_mode(p);
+    if (close(p.fd) != 0 && !err)
+        err = errno;
+    p.fd = -1;
+    return err;
+}
+
 } // namespace
 
 std::string write_files(const std::vector<output_file>& files)
@@ -282,30 +299,11 @@ std::string write_files(const std::vector<output_file>& files)
     }
     // the temporaries first, then the targets written in place, then the
     // renames
-    for (auto& p : plans) {
-        if (p.temp.empty())
-            continue;
-        int err = write_all(p.fd, p.file->bytes);
-        if (!err)
-            keep_mode(p);
-        if (close(p.fd) != 0 && !err)
-            err = errno;
-        p.fd = -1;
-        if (err)
-            return undo(why(cannot_write, p.file->name, err));
-    }
-    for (auto& p : plans) {
-        if (!p.temp.empty())
-            continue;
-        int err = p.regular && ftruncate(p.fd, 0) != 0 ? errno : 0;
-        if (!err)
-            err = write_all(p.fd, p.file->bytes);
-        if (close(p.fd) != 0 && !err)
-            err = errno;
-        p.fd = -1;
-        if (err)
-            return undo(why(cannot_write, p.file->name, err));
-    }
+    for (bool in_place : {false, true})
+        for (auto& p : plans)
+            if (p.temp.empty() == in_place)
+                if (int err = put(p))
+                    return undo(why(cannot_write, p.file->name, err));
     for (auto& p : plans) {
         if (p.temp.empty())
             continue;
