@@ -1160,7 +1160,8 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
 }
 
 // Each kind of LaTeX table fits a page of A4 with margins of 2 cm at the
-// document's own size: no overfull line, the table's or its notes'.
+// document's own size: no overfull line, the table's or its notes', and
+// no table taller than the page.
 TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
 {
 #ifdef PDFLATEX
@@ -1170,6 +1171,8 @@ TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
         {"--errors", "2", "0", "1", "0"},
         {"--errors", "3", "0", "1", "0"},
         {"--errors", "3", "0.5", "1", "1e-7"},
+        // 93 rows from a start far from the root: taller than a page
+        {"--errors", "--x0=88", "3", "0", "1", "0"},
         {"2", "0", "1", "1e-6"},
         {"--table", "0", "1"},
         {"--table", "0.9", "1"},
@@ -1188,7 +1191,7 @@ TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
             "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string log = slurp(in_folder("a4.log"));
-        std::size_t at = log.find("Overfull \\hbox");
+        std::size_t at = log.find("Overfull \\");
         EXPECT_EQ(at, std::string::npos) << kind[0] << " " << kind[1] << ": " << log.substr(at == std::string::npos ? 0 : at, 80);
     }
 #else
