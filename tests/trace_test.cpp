@@ -1176,6 +1176,9 @@ TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
         {"2", "0", "1", "1e-6"},
         {"--table", "0", "1"},
         {"--table", "0.9", "1"},
+        // the widest accuracies the table shows (six digits and an
+        // exponent of two), beside three-digit counts and a mark
+        {"--table", "0", "1", "1e-45", "1.23457e-37"},
         {"--compare", "0", "1", "1e-8"},
         {"--compare", "0.9", "1", "0"},
     };

@@ -527,12 +527,16 @@ std::string latex_table(const table& t)
     for (const auto& h : t.head)
         out += "% " + russian_prose(h) + "\n";
     auto cols = shown_columns(t, false);
-    // rows a little apart, so that a raised exponent does not touch a rule;
-    // columns closer than LaTeX's own 6pt, so that the table fits a page
-    out += "{\\noindent\\setlength{\\tabcolsep}{3pt}\\renewcommand{\\arraystretch}{1.2}%\n";
     // a table of a few rows and many columns (the methods side by side)
     // stands on its side: a row for each column, a column for each row
     bool turned = t.rows.size() <= 3 && cols.size() > 6;
+    // rows a little apart, so that a raised exponent does not touch a rule;
+    // columns closer than LaTeX's own 6pt, so that the table fits a page,
+    // and closer still in a table of nine (the accuracies' with an
+    // accuracy of six digits)
+    bool wide = !turned && cols.size() >= 9;
+    out += std::string("{\\noindent\\setlength{\\tabcolsep}{") + (wide ? "2pt" : "3pt")
+           + "}\\renewcommand{\\arraystretch}{1.2}%\n";
     std::string opening = "\\begin{tabular}{";
     if (turned) {
         opening += "l";
