@@ -451,6 +451,11 @@ const wrong_case wrongs[] = {
     {"compare_with_a_value", {"--compare=1", "0", "1", "0.1"}, 2, "параметр --compare не принимает значения"},
     {"unknown_format", {"--format=xml", "1", "0", "1", "0.1"}, 2, "неизвестный формат «xml»"},
     {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
+    // two formats for one output: neither is taken over the other
+    {"format_twice", {"--format=latex", "--format", "csv", "1", "0", "1", "0.1"}, 2,
+     "параметр --format указан дважды: «latex» и «csv»"},
+    {"csv_after_a_format", {"--format=markdown", "--csv", "1", "0", "1", "0.1"}, 2,
+     "параметр --format указан дважды: «markdown» и «csv»"},
     {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
     {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
     {"table_and_svg", {"--table", "--svg=/nonexistent/t.svg", "0", "1"}, 2,
