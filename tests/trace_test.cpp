@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -821,6 +822,23 @@ TEST(errors, each_method_has_its_own_ratios_and_their_notes)
         } else {
             EXPECT_NE(tex.find("$d_{k} = |b - a|/2^{k}$"), std::string::npos) << tex;
         }
+    }
+}
+
+// Where single precision did not halve an interval exactly (a midpoint
+// rounded, or onto an end), the note says that d_k = |b - a|/2^k holds in
+// exact arithmetic; where every ratio is 1/2 it says no more.
+TEST(errors, dichotomy_says_where_its_intervals_were_not_halved)
+{
+    const char* rounded = "В одинарной точности середина отрезка и его длина d округляются";
+    for (auto [a, b, epsil] : {std::tuple{"0", "1", "1e-3"}, {"0.1", "0.9", "1e-3"}, {"0", "1", "0"},
+                               {"0.5", "0.5", "0"}}) {
+        auto t = read_csv(trace({"--errors", "--csv", "1", a, b, epsil}).out);
+        bool halved = true;
+        for (const auto& row : t.rows)
+            halved = halved && (row[t.at("d_k/d_(k-1)")].empty() || row[t.at("d_k/d_(k-1)")] == "0.5");
+        auto text = trace({"--errors", "1", a, b, epsil}).out;
+        EXPECT_EQ(text.find(rounded) == std::string::npos, halved) << a << " " << b << " " << epsil << ":\n" << text;
     }
 }
 
