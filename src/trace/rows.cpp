@@ -278,9 +278,9 @@ table passes_table(const input& in, const run_of& run, bool errors)
         if (!halved)
             t.notes.push_back(std::string(halved_rounded));
         t.notes.push_back(std::string(within_line));
-    }
-    else if (errors)
+    } else if (errors) {
         t.notes.insert(t.notes.end(), {std::string(ratio_of(m).note), std::string(order_line)});
+    }
     if (halving && one_sign(in)) {
         one_sign_notes(in, t.notes);
     }
