@@ -564,7 +564,7 @@ std::string latex_table(const table& t)
         out += head;
         // a tabular never breaks across pages: a long one (a start far
         // from the root) goes on in another, its head again, each of them
-        // within a page and too tall for two of them to share one
+        // short enough for a page, so that a page may come between them
         for (std::size_t i = 0; i < t.rows.size(); ++i) {
             if (i > 0 && i % page_rows == 0)
                 out += "\\hline\n\\end{tabular}\\par\n\\noindent" + opening + "\\hline\n" + head;
