@@ -517,9 +517,10 @@ std::string tex_head(std::string_view h)
            + "\\end{tabular}";
 }
 
-// The rows of one tabular: 40 at 1.2 times the normal 12pt apart fill
-// most of an A4 page with margins of 2 cm.
-constexpr std::size_t page_rows = 40;
+// The rows of one tabular: 39 at 1.2 times the normal 12pt apart fill
+// most of an A4 page with margins of 2 cm, and an accuracy's three rows
+// of --table stay together.
+constexpr std::size_t page_rows = 39;
 
 std::string latex_table(const table& t)
 {
