@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -451,6 +452,11 @@ const wrong_case wrongs[] = {
     {"compare_with_a_value", {"--compare=1", "0", "1", "0.1"}, 2, "параметр --compare не принимает значения"},
     {"unknown_format", {"--format=xml", "1", "0", "1", "0.1"}, 2, "неизвестный формат «xml»"},
     {"format_without_one", {"1", "0", "1", "0.1", "--format"}, 2, "параметру --format нужен формат"},
+    // two formats for one output: neither is taken over the other
+    {"format_twice", {"--format=latex", "--format", "csv", "1", "0", "1", "0.1"}, 2,
+     "параметр --format указан дважды: «latex» и «csv»"},
+    {"csv_after_a_format", {"--format=markdown", "--csv", "1", "0", "1", "0.1"}, 2,
+     "параметр --format указан дважды: «markdown» и «csv»"},
     {"plot_without_a_file", {"1", "0", "1", "0.1", "--plot="}, 2, "параметру --plot нужно имя файла"},
     {"compare_and_table", {"--compare", "--table", "0", "1"}, 2, "параметры --compare и --table вместе не применяются"},
     {"table_and_svg", {"--table", "--svg=/nonexistent/t.svg", "0", "1"}, 2,
@@ -819,6 +825,23 @@ TEST(errors, each_method_has_its_own_ratios_and_their_notes)
     }
 }
 
+// Where single precision did not halve an interval exactly (a midpoint
+// rounded, or onto an end), the note says that d_k = |b - a|/2^k holds in
+// exact arithmetic; where every ratio is 1/2 it says no more.
+TEST(errors, dichotomy_says_where_its_intervals_were_not_halved)
+{
+    const char* rounded = "В одинарной точности середина отрезка и его длина d округляются";
+    for (auto [a, b, epsil] : {std::tuple{"0", "1", "1e-3"}, {"0.1", "0.9", "1e-3"}, {"0", "1", "0"},
+                               {"0.5", "0.5", "0"}}) {
+        auto t = read_csv(trace({"--errors", "--csv", "1", a, b, epsil}).out);
+        bool halved = true;
+        for (const auto& row : t.rows)
+            halved = halved && (row[t.at("d_k/d_(k-1)")].empty() || row[t.at("d_k/d_(k-1)")] == "0.5");
+        auto text = trace({"--errors", "1", a, b, epsil}).out;
+        EXPECT_EQ(text.find(rounded) == std::string::npos, halved) << a << " " << b << " " << epsil << ":\n" << text;
+    }
+}
+
 // The error the issue found wrong in its ninth digit, and the ratios a
 // student must see settle: 3 - 2 sqrt 2 for iteration, 1/(2 sqrt 2) for Newton.
 TEST(errors, show_the_exact_error_and_the_ratios_of_each_method)
@@ -1160,7 +1183,8 @@ TEST(read_back, latex_compiles_in_a_russian_document_with_decimal_commas)
 }
 
 // Each kind of LaTeX table fits a page of A4 with margins of 2 cm at the
-// document's own size: no overfull line, the table's or its notes'.
+// document's own size: no overfull line, the table's or its notes', and
+// no table taller than the page.
 TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
 {
 #ifdef PDFLATEX
@@ -1170,9 +1194,14 @@ TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
         {"--errors", "2", "0", "1", "0"},
         {"--errors", "3", "0", "1", "0"},
         {"--errors", "3", "0.5", "1", "1e-7"},
+        // 93 rows from a start far from the root: taller than a page
+        {"--errors", "--x0=88", "3", "0", "1", "0"},
         {"2", "0", "1", "1e-6"},
         {"--table", "0", "1"},
         {"--table", "0.9", "1"},
+        // the widest accuracies the table shows (six digits and an
+        // exponent of two), beside three-digit counts and a mark
+        {"--table", "0", "1", "1e-45", "1.23457e-37"},
         {"--compare", "0", "1", "1e-8"},
         {"--compare", "0.9", "1", "0"},
     };
@@ -1188,7 +1217,7 @@ TEST(read_back, latex_fits_a4_with_margins_of_2_cm)
             "", {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + in_folder()}, 240000);
         ASSERT_EQ(r.status, 0) << r.out;
         std::string log = slurp(in_folder("a4.log"));
-        std::size_t at = log.find("Overfull \\hbox");
+        std::size_t at = log.find("Overfull \\");
         EXPECT_EQ(at, std::string::npos) << kind[0] << " " << kind[1] << ": " << log.substr(at == std::string::npos ? 0 : at, 80);
     }
 #else

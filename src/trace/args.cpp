@@ -126,6 +126,15 @@ void take_file(options& o, const option_spec& s, const std::string& typed, const
     file = name;
 }
 
+// The format of the output, named once: --csv names csv.
+void take_format(options& o, std::string_view name, format f)
+{
+    if (!o.shape_named.empty())
+        misused(filled(given_twice, {{"o", "--format"}, {"a", o.shape_named}, {"b", std::string(name)}}));
+    o.shape_named = name;
+    o.shape = f;
+}
+
 void take(options& o, const option_spec& s, const std::string* value)
 {
     if (s.name == "help") {
@@ -145,7 +154,7 @@ void take(options& o, const option_spec& s, const std::string* value)
     else if (s.name == "errors")
         o.errors = true;
     else if (s.name == "csv")
-        o.shape = format::csv;
+        take_format(o, "csv", format::csv);
     if (s.value == takes::nothing)
         return;
     if (s.value == takes::number) {
@@ -159,7 +168,7 @@ void take(options& o, const option_spec& s, const std::string* value)
     if (s.value == takes::shape) {
         for (const auto& [name, f] : formats)
             if (*value == name) {
-                o.shape = f;
+                take_format(o, name, f);
                 return;
             }
         misused(filled(unknown_format, {{"f", *value}, {"list", format_names()}}));

@@ -12,6 +12,7 @@
 
 struct options {
     format shape = format::text;
+    std::string shape_named;   // its name as --format or --csv gave it, empty when not given
     bool compare = false, table = false, errors = false;
     std::string svg, plot;     // file names as typed, empty when not asked for
     roots::method m = roots::method::dichotomy; // unless compare or table

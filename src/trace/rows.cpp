@@ -205,6 +205,9 @@ table passes_table(const input& in, const run_of& run, bool errors)
     auto usable = [&](std::size_t k) { return k < e.size() && e[k] && *e[k] > 0; };
 
     auto known = bound_at(m, in, r);
+    // whether every pass halved its interval, as exact arithmetic would,
+    // to the digits its ratio is shown with
+    bool halved = true;
     for (std::size_t k = 0; k <= ps.size(); ++k) {
         std::vector<cell> row{count(static_cast<long long>(k))};
         if (k == 0) {
@@ -224,6 +227,8 @@ table passes_table(const input& in, const run_of& run, bool errors)
             // in double to its printed digits
             double before = k == 1 ? std::fabs(static_cast<double>(in.lim2()) - in.lim1()) : k > 1 ? ps[k - 2].d : 0;
             row.push_back(k > 0 && before > 0 ? value(ps[k - 1].d / before, 6) : cell{});
+            if (k > 0 && before > 0 && num(ps[k - 1].d / before, 6) != num(0.5, 6))
+                halved = false;
             row.push_back(k > 0 && ps[k - 1].d > 0 ? value(*e[k] / ps[k - 1].d, 6) : cell{});
         } else if (errors) {
             row.push_back(maybe(e[k]));
@@ -268,10 +273,14 @@ table passes_table(const input& in, const run_of& run, bool errors)
         t.notes.push_back(filled(bound_line, {{"v", num(*known.proved)}}));
     if (known.estimate)
         t.notes.push_back(filled(guess_line, {{"v", num(*known.estimate)}}));
-    if (errors && halving)
-        t.notes.insert(t.notes.end(), {std::string(halved_line), std::string(within_line)});
-    else if (errors)
+    if (errors && halving) {
+        t.notes.push_back(std::string(halved_line));
+        if (!halved)
+            t.notes.push_back(std::string(halved_rounded));
+        t.notes.push_back(std::string(within_line));
+    } else if (errors) {
         t.notes.insert(t.notes.end(), {std::string(ratio_of(m).note), std::string(order_line)});
+    }
     if (halving && one_sign(in)) {
         one_sign_notes(in, t.notes);
     }

@@ -84,6 +84,9 @@ inline constexpr std::string_view guess_line = "Оценка погрешнос�
 // What the columns of --errors mean, under the table of each method.
 inline constexpr std::string_view halved_line
     = "dₖ/dₖ₋₁ = 1/2: каждая итерация делит отрезок пополам (d₀ = |b − a|), так что dₖ = |b − a|/2ᵏ.";
+inline constexpr std::string_view halved_rounded
+    = "В одинарной точности середина отрезка и его длина d округляются, и там, где dₖ/dₖ₋₁ в таблице не равно 1/2,"
+      " отрезок поделён не ровно пополам: равенство dₖ = |b − a|/2ᵏ верно в точной арифметике.";
 inline constexpr std::string_view within_line
     = "eₖ/dₖ ≤ 1, пока корень лежит на отрезке [aₖ; bₖ]; xₖ — один из концов этого отрезка, поэтому его погрешность"
       " не больше длины отрезка dₖ.";

@@ -517,28 +517,38 @@ std::string tex_head(std::string_view h)
            + "\\end{tabular}";
 }
 
+// The rows of one tabular: 39 at 1.2 times the normal 12pt apart fill
+// most of an A4 page with margins of 2 cm, and an accuracy's three rows
+// of --table stay together.
+constexpr std::size_t page_rows = 39;
+
 std::string latex_table(const table& t)
 {
     std::string out;
     for (const auto& h : t.head)
         out += "% " + russian_prose(h) + "\n";
     auto cols = shown_columns(t, false);
-    // rows a little apart, so that a raised exponent does not touch a rule;
-    // columns closer than LaTeX's own 6pt, so that the table fits a page
-    out += "{\\noindent\\setlength{\\tabcolsep}{3pt}\\renewcommand{\\arraystretch}{1.2}%\n";
     // a table of a few rows and many columns (the methods side by side)
     // stands on its side: a row for each column, a column for each row
     bool turned = t.rows.size() <= 3 && cols.size() > 6;
-    out += "\\begin{tabular}{";
+    // rows a little apart, so that a raised exponent does not touch a rule;
+    // columns closer than LaTeX's own 6pt, so that the table fits a page,
+    // and closer still in a table of nine (the accuracies' with an
+    // accuracy of six digits)
+    bool wide = !turned && cols.size() >= 9;
+    out += std::string("{\\noindent\\setlength{\\tabcolsep}{") + (wide ? "2pt" : "3pt")
+           + "}\\renewcommand{\\arraystretch}{1.2}%\n";
+    std::string opening = "\\begin{tabular}{";
     if (turned) {
-        out += "l";
+        opening += "l";
         for (std::size_t r = 0; r < t.rows.size(); ++r)
-            out += "r";
+            opening += "r";
     } else {
         for (std::size_t i : cols)
-            out += numeric(t, i) ? "r" : "l";
+            opening += numeric(t, i) ? "r" : "l";
     }
-    out += "}\n\\hline\n";
+    opening += "}\n";
+    out += opening + "\\hline\n";
     if (turned) {
         for (std::size_t j = 0; j < cols.size(); ++j) {
             const column& c = t.columns[cols[j]];
@@ -548,12 +558,19 @@ std::string latex_table(const table& t)
             out += j == 0 ? " \\\\\n\\hline\n" : " \\\\\n";
         }
     } else {
+        std::string head;
         for (std::size_t j = 0; j < cols.size(); ++j)
-            out += (j ? " & " : "") + tex_head(t.columns[cols[j]].name.tex);
-        out += " \\\\\n\\hline\n";
-        for (const auto& r : t.rows) {
+            head += (j ? " & " : "") + tex_head(t.columns[cols[j]].name.tex);
+        head += " \\\\\n\\hline\n";
+        out += head;
+        // a tabular never breaks across pages: a long one (a start far
+        // from the root) goes on in another, its head again, each of them
+        // short enough for a page, so that a page may come between them
+        for (std::size_t i = 0; i < t.rows.size(); ++i) {
+            if (i > 0 && i % page_rows == 0)
+                out += "\\hline\n\\end{tabular}\\par\n\\noindent" + opening + "\\hline\n" + head;
             for (std::size_t j = 0; j < cols.size(); ++j)
-                out += (j ? " & " : "") + tex_cell(t.columns[cols[j]], r[cols[j]]);
+                out += (j ? " & " : "") + tex_cell(t.columns[cols[j]], t.rows[i][cols[j]]);
             out += " \\\\\n";
         }
     }
