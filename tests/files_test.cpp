@@ -114,7 +114,8 @@ const target_case targets[] = {
     {"symlink_into_another_folder", "mkdir d && echo old > d/t.svg && chmod 640 d/t.svg && ln -s d/t.svg l.svg",
      "l.svg", "d/t.svg", "d d 755 2\nd/t.svg - 640 1\nl.svg l 777 1\n", ""},
     {"dangling_symlink_makes_its_target", "ln -s n.svg l.svg", "l.svg", "n.svg", "l.svg l 777 1\nn.svg - 644 1\n", ""},
-    {"hard_link_written_in_place", "echo old > t.svg && ln t.svg h.svg", "h.svg", "t.svg",
+    // longer than the picture, which must not keep its tail
+    {"hard_link_written_in_place", "head -c 200000 /dev/zero | tr '\\0' x > t.svg && ln t.svg h.svg", "h.svg", "t.svg",
      "h.svg - 644 2\nt.svg - 644 2\n", ""},
     // a folder, however it is named, and a folder that is not there
     {"folder", "mkdir d", "d", "", "d d 755 2\n", "не удалось открыть «d»: Is a directory"},
