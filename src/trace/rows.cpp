@@ -226,9 +226,14 @@ table passes_table(const input& in, const run_of& run, bool errors)
             // d_0 the interval itself; every d a float, their ratio exact
             // in double to its printed digits
             double before = k == 1 ? std::fabs(static_cast<double>(in.lim2()) - in.lim1()) : k > 1 ? ps[k - 2].d : 0;
-            row.push_back(k > 0 && before > 0 ? value(ps[k - 1].d / before, 6) : cell{});
-            if (k > 0 && before > 0 && num(ps[k - 1].d / before, 6) != num(0.5, 6))
-                halved = false;
+            if (k > 0 && before > 0) {
+                double ratio = ps[k - 1].d / before;
+                row.push_back(value(ratio, 6));
+                if (num(ratio, 6) != num(0.5, 6))
+                    halved = false;
+            } else {
+                row.push_back(cell{});
+            }
             row.push_back(k > 0 && ps[k - 1].d > 0 ? value(*e[k] / ps[k - 1].d, 6) : cell{});
         } else if (errors) {
             row.push_back(maybe(e[k]));
